@@ -1,0 +1,15 @@
+// The player pose, free walking and the moves and turns that scenes impose.
+#pragma once
+
+extern double posX, posY, dirX, dirY, planeX, planeY, realdir;
+const double HALFTURN = 3.1415193;
+const double FULLTURN = 6.2830386;
+
+double radfix(double a);
+// Free-walking input; called by the frame loop in gamemode 0.
+void gameinput();
+void moveto(double x, double y);
+bool movex(double step, double target);  // true on arrival
+bool movey(double step, double target);
+void changedir(double a);
+bool face(double target);                // true once the heading is target

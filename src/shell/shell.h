@@ -1,0 +1,30 @@
+// Program entry, the outer and frame loops, intro and title, the save file.
+#pragma once
+#include <cstdint>
+
+const int FRAMES_PER_SECOND = 30;
+
+class Timer {
+ public:
+  void start();
+  void stop();
+  void pause();
+  void unpause();
+  int32_t get_ticks();
+  bool is_started();
+  bool is_paused();
+ private:
+  int32_t startmark = 0, pausedmark = 0;
+  bool pausedflag = false, startedflag = false;
+};
+extern Timer fps;
+
+extern int continuestate;
+void savestate(int s);
+void loadcontinue();
+
+void introloop();
+bool titleloop();
+void gamelogic();
+void framelooprun();   // one game's frame loop, until Escape or a quit request
+int SDL_main(int argc, char** argv);

@@ -1,0 +1,1 @@
+// PLACEHOLDER so the empty library builds; the sound library's owner deletes this file.

@@ -1,0 +1,90 @@
+// The one game-state object: script state, triggers, objects, prompt and text box.
+#pragma once
+#include <string>
+#include <utility>
+#include "gfx/gfx.h"
+
+const int MAXTRIGGERS = 1000;
+const int MAXOBJECTS = 1000;
+const int MAXLINES = 20;
+
+class triggertileclass {
+ public:
+  triggertileclass() : x(0), y(0), state(0) {}
+  int x, y, state;
+  std::string label;
+};
+
+class gameclass {
+ public:
+  gameclass();
+
+  int state;
+  int statedelay;
+  int nextstate;
+  triggertileclass trigger[MAXTRIGGERS];
+  triggertileclass object[MAXOBJECTS];
+  int numtriggers;
+  int numobjects;
+  int gamemode;
+  int nostate;
+  int prompttime;
+  int promptstate;
+  std::string prompttext;
+  int textboxtype;
+  int textcount;
+  int textduration;
+  int speaker;
+  bool texttyping;
+  int choice;
+  int jittercount;
+  std::string textline[MAXLINES];
+  int numlines;
+  bool textboxon;
+
+  // Triggers.
+  void addtrigger(int x, int y, int state);
+  void removetrigger(int state);
+  void removetriggers(int from, int to);
+  void removetriggerat(int index);
+  void copytrigger(int to, int from);
+  void checktrigger(int x, int y);
+
+  // Objects.
+  void addobject(int x, int y, int state, const std::string& label);
+  void removeobject(int state);
+  void removeobjectat(int index);
+  void removeobjectatpos(int x, int y);
+  void copyobject(int to, int from);
+  void checkobject(int x, int y);
+
+  // Colours of text, pulsed by d = qglow / 4.
+  gfx::ColorRGB getcol(int d);
+  gfx::ColorRGB gettextcol(int d);
+  gfx::ColorRGB getyescol(int d);
+  gfx::ColorRGB getnocol(int d);
+
+  // Text boxes.
+  void settextbox(const std::string& text, int speaker, int type, int duration, bool setmode);
+  void addline(const std::string& text);
+  void removetextbox();
+
+  // Doors.
+  std::pair<int, int> getDoor(int door);
+  int doorTile(int door, bool locked);
+  void placeDoors(const std::string& doors);
+  void opendoor(int door);
+
+  void orlenapos();
+  // One script step; called once per frame by gamelogic.
+  void updatestate();
+};
+
+extern gameclass game;
+extern int optiondelay;
+
+// Text-box input; called by the frame loop in gamemode 1.
+void textboxinput();
+// Overlays drawn by gamerender after the banners.
+void drawtextbox();
+void drawprompt();

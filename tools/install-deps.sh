@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs what the game and its tests need on Debian 12. Does nothing when all is present.
+set -e
+PKGS="cmake g++ make pkg-config libsdl1.2-compat-dev libpng-dev libgtest-dev googletest \
+libopenal-dev libopenal1 libsndfile1-dev imagemagick xvfb xauth"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends $missing
