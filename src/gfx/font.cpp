@@ -1,0 +1,78 @@
+// The built-in 8x8 font and centred text on dark boxes.
+#include "gfx/gfx.h"
+
+#if __has_include("gfx/fontdata.inc")
+#include "gfx/fontdata.inc"
+#else
+static const char fontpng_base64[] = "";
+#endif
+
+namespace gfx {
+
+bool font[256][8][8];
+GenerateFont generateFont;
+
+void decodeBase64(std::vector<unsigned char>& out, const std::string& in) {
+  unsigned int bits = 0;
+  int count = 0;
+  for (char ch : in) {
+    int v;
+    if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
+    else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
+    else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
+    else if (ch == '+') v = 62;
+    else if (ch == '/') v = 63;
+    else if (ch == '=') break;  // padding: the bytes so far are all there is
+    else continue;              // line breaks and anything else
+    bits = (bits << 6) | unsigned(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<unsigned char>((bits >> count) & 0xFF));
+    }
+  }
+}
+
+GenerateFont::GenerateFont() {
+  std::vector<unsigned char> png, image;
+  unsigned long width = 0, height = 0;
+  decodeBase64(png, fontpng_base64);
+  if (decodePNG(image, width, height, png) || width != 128 || height != 128) return;
+  for (int n = 0; n < 256; n++)
+    for (int y = 0; y < 8; y++)
+      for (int x = 0; x < 8; x++) {
+        size_t p = 128 * (8 * (n / 16) + y) + 8 * (n % 16) + x;
+        font[n][x][y] = image[4 * p] != 0;
+      }
+}
+
+void drawLetter(unsigned char n, int x, int y, const ColorRGB& colour, bool bg,
+                const ColorRGB& bgcolour) {
+  for (int i = 0; i < 8; i++)
+    for (int j = 0; j < 8; j++) {
+      const ColorRGB* c = font[n][j][i] ? &colour : (bg ? &bgcolour : nullptr);
+      if (!c) continue;
+      pset(x + 2 * j, y + 2 * i, *c);
+      pset(x + 2 * j + 1, y + 2 * i, *c);
+      pset(x + 2 * j, y + 2 * i + 1, *c);
+      pset(x + 2 * j + 1, y + 2 * i + 1, *c);
+    }
+}
+
+void printcenter(const std::string& text, int y, const ColorRGB& colour, int offset,
+                 const std::string& fulltext) {
+  int n = int(offset >= 0 ? fulltext.size() : text.size());
+  int x0 = 160 - 4 * n;
+  int x1 = x0 + 8 * n;
+  // The outline sits one logical pixel outside the text area.
+  horLine(2 * y - 2, 2 * x0 - 2, 2 * x1 + 1, RGB_Textbox);
+  horLine(2 * y + 16, 2 * x0 - 2, 2 * x1 + 1, RGB_Textbox);
+  verLine(2 * x0 - 2, 2 * y - 2, 2 * y + 17, RGB_Textbox);
+  verLine(2 * x1, 2 * y - 2, 2 * y + 17, RGB_Textbox);
+  int s = offset >= 0 ? offset : 0;
+  for (size_t k = 0; k < text.size(); k++)
+    drawLetter(static_cast<unsigned char>(text[k]), 2 * (x0 + 8 * (int(k) + s)), 2 * y, colour,
+               true, RGB_Textbox);
+}
+
+}  // namespace gfx

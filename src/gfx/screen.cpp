@@ -1,0 +1,242 @@
+// Display surface, drawing primitives, colours, keyboard, events and time over SDL 1.2.
+#include "gfx/gfx.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace gfx {
+
+ColorRGB::ColorRGB(uint8_t r, uint8_t g, uint8_t b) : r(r), g(g), b(b) {}
+ColorRGB::ColorRGB() : r(0), g(0), b(0) {}
+
+const ColorRGB RGB_Black    (  0,   0,   0);
+const ColorRGB RGB_Red      (255,   0,   0);
+const ColorRGB RGB_Green    (  0, 255,   0);
+const ColorRGB RGB_Blue     (  0,   0, 255);
+const ColorRGB RGB_Cyan     (  0, 255, 255);
+const ColorRGB RGB_Magenta  (255,   0, 255);
+const ColorRGB RGB_Yellow   (255, 255,   0);
+const ColorRGB RGB_White    (255, 255, 255);
+const ColorRGB RGB_Gray     (128, 128, 128);
+const ColorRGB RGB_Grey     (192, 192, 192);
+const ColorRGB RGB_Maroon   (128,   0,   0);
+const ColorRGB RGB_Darkgreen(  0, 128,   0);
+const ColorRGB RGB_Navy     (  0,   0, 128);
+const ColorRGB RGB_Teal     (  0, 128, 128);
+const ColorRGB RGB_Purple   (128,   0, 128);
+const ColorRGB RGB_Olive    (128, 128,   0);
+const ColorRGB RGB_Textbox  ( 16,  16,  16);
+
+int w, h;
+SDL_Surface* scr = nullptr;
+uint8_t* inkeys = nullptr;
+std::map<int, bool> keypressed;
+static SDL_Event event;
+
+static bool virtualclock = false;
+static uint32_t virtualticks = 0;
+
+void screen(int width, int height, bool fullscreen, const std::string& text) {
+  w = width;
+  h = height;
+  if (SDL_Init(0xFFFF) < 0) {
+    printf("Unable to init SDL: %s\n", SDL_GetError());
+    SDL_Quit();
+    std::exit(1);
+  }
+  std::atexit(SDL_Quit);
+  if (fullscreen) {
+    scr = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE | SDL_FULLSCREEN);
+    lock();
+  } else {
+    scr = SDL_SetVideoMode(640, 480, 32, SDL_HWSURFACE | SDL_HWPALETTE);
+  }
+  if (scr == nullptr) {
+    printf("Unable to set video: %s\n", SDL_GetError());
+    SDL_Quit();
+    std::exit(1);
+  }
+  SDL_WM_SetCaption(text.c_str(), nullptr);
+  SDL_ShowCursor(SDL_DISABLE);
+}
+
+void lock() {
+  if (scr && SDL_MUSTLOCK(scr)) SDL_LockSurface(scr);
+}
+
+void redraw() {
+  SDL_UpdateRect(scr, 0, 0, 0, 0);
+}
+
+void cls(const ColorRGB& colour) {
+  SDL_FillRect(scr, nullptr, 65536 * colour.r + 256 * colour.g + colour.b);
+}
+
+void drawBuffer(const uint32_t* buffer) {
+  uint32_t* pixels = static_cast<uint32_t*>(scr->pixels);
+  int pitch = scr->pitch / 4;
+  for (int y = 0; y < h; y++) {
+    uint32_t* row0 = pixels + (2 * y) * pitch;
+    uint32_t* row1 = row0 + pitch;
+    for (int x = 0; x < w; x++) {
+      uint32_t c = buffer[x * h + y];
+      row0[2 * x] = row0[2 * x + 1] = c;
+      row1[2 * x] = row1[2 * x + 1] = c;
+    }
+  }
+}
+
+static uint32_t mapcolour(const ColorRGB& c) {
+  return SDL_MapRGB(scr->format, c.r, c.g, c.b);
+}
+
+static void putpixel(int x, int y, uint32_t c) {
+  static_cast<uint32_t*>(scr->pixels)[y * (scr->pitch / 4) + x] = c;
+}
+
+void pset(int x, int y, const ColorRGB& colour) {
+  if (x < 0 || y < 0 || x >= 2 * w || y >= 2 * h) return;
+  putpixel(x, y, mapcolour(colour));
+}
+
+uint32_t pixelAt(int x, int y) {
+  if (!scr || x < 0 || y < 0 || x >= scr->w || y >= scr->h) return 0;
+  return static_cast<uint32_t*>(scr->pixels)[y * (scr->pitch / 4) + x] & 0xFFFFFF;
+}
+
+bool horLine(int y, int x1, int x2, const ColorRGB& colour) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (x2 < 0 || x1 >= 2 * w || y < 0 || y >= 2 * h) return false;
+  if (x1 < 0) x1 = 0;
+  if (x2 >= 2 * w) x2 = 2 * w - 2;
+  uint32_t c = mapcolour(colour);
+  for (int row = y; row <= y + 1; row++) {
+    if (row >= scr->h) continue;
+    for (int x = x1; x <= x2; x++) putpixel(x, row, c);
+  }
+  return true;
+}
+
+bool verLine(int x, int y1, int y2, const ColorRGB& colour) {
+  if (y2 < y1) std::swap(y1, y2);
+  if (y2 < 0 || y1 >= 2 * h || x < 0 || x >= 2 * w) return false;
+  if (y1 < 0) y1 = 0;
+  if (y2 >= 2 * h) y2 = 2 * h - 2;
+  uint32_t c = mapcolour(colour);
+  for (int col = x; col <= x + 1; col++) {
+    if (col >= scr->w) continue;
+    for (int y = y1; y <= y2; y++) putpixel(col, y, c);
+  }
+  return true;
+}
+
+bool drawRect(int x1, int y1, int x2, int y2, const ColorRGB& colour) {
+  if (x1 < 0 || x1 > 2 * w - 2 || x2 < 0 || x2 > 2 * w - 2) return false;
+  if (y1 < 0 || y1 > 2 * h - 2 || y2 < 0 || y2 > 2 * h - 2) return false;
+  SDL_Rect rec;
+  rec.x = x1 * 2;
+  rec.y = y1 * 2;
+  rec.w = (x2 - x1) * 2 + 2;
+  rec.h = (y2 - y1) * 2 + 2;
+  SDL_FillRect(scr, &rec, mapcolour(colour));
+  return true;
+}
+
+uint32_t RGBtoINT(const ColorRGB& colour) {
+  return 65536 * colour.r + 256 * colour.g + colour.b;
+}
+
+uint32_t dim(uint32_t pixel, float factor) {
+  int c[3] = {int((pixel / 65536) % 256), int((pixel / 256) % 256), int(pixel % 256)};
+  for (int& v : c) {
+    int s = int(double(v) * double(factor));
+    v = s < 0 ? 0 : (s > 255 ? 255 : s);
+  }
+  return 65536 * c[0] + 256 * c[1] + c[2];
+}
+
+void readKeys() {
+  inkeys = SDL_GetKeyState(nullptr);
+}
+
+bool keyDown(int key) {
+  return inkeys != nullptr && inkeys[key] != 0;
+}
+
+bool keyPressed(int key) {
+  bool& reported = keypressed[key];  // a new entry starts false
+  if (keyDown(key)) {
+    if (reported) return false;
+    reported = true;
+    return true;
+  }
+  reported = false;
+  return false;
+}
+
+bool done(bool quit_if_esc, bool delay) {
+  if (delay) gfx::delay(5);
+  if (!SDL_PollEvent(&event)) return false;
+  readKeys();
+  if (quit_if_esc && inkeys[SDLK_ESCAPE]) return true;
+  return event.type == SDL_QUIT;
+}
+
+void end() {
+  SDL_Quit();
+  std::exit(1);
+}
+
+void flushEvents() {
+  while (SDL_PollEvent(&event)) {
+  }
+}
+
+EventKind nextEvent(int& key) {
+  if (!SDL_PollEvent(&event)) return EV_NONE;
+  if (event.type == SDL_QUIT) return EV_QUIT;
+  if (event.type == SDL_KEYDOWN) {
+    key = event.key.keysym.sym;
+    return EV_KEYDOWN;
+  }
+  return EV_OTHER;
+}
+
+uint32_t getTicks() {
+  return virtualclock ? virtualticks : SDL_GetTicks();
+}
+
+double getTime() {
+  return getTicks() / 1000.0;
+}
+
+void waitFrame(double oldTime, double frameDuration) {
+  float time = getTime();
+  while (time - oldTime < frameDuration) {
+    time = getTime();
+    SDL_PollEvent(&event);
+    if (event.type == SDL_QUIT) end();
+    readKeys();
+    if (inkeys[SDLK_ESCAPE]) end();
+    delay(5);
+  }
+}
+
+void delay(uint32_t ms) {
+  if (virtualclock)
+    virtualticks += ms;
+  else
+    SDL_Delay(ms);
+}
+
+void useVirtualClock(bool on) {
+  if (on && !virtualclock) virtualticks = SDL_GetTicks();
+  virtualclock = on;
+}
+
+void advanceClock(uint32_t ms) {
+  virtualticks += ms;
+}
+
+}  // namespace gfx

@@ -1,0 +1,78 @@
+// Program entry: start-up, the outer loop between title and game, the frame loop.
+#include <cstdio>
+#include <iostream>
+
+#include "audio/audio.h"
+#include "gfx/gfx.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/game.h"
+#include "world/textures.h"
+#include "world/world.h"
+
+// One logic step: banners, pulse, script, then the trigger under the player.
+void gamelogic() {
+  process_banners();
+  process_glow();
+  game.updatestate();
+  game.checktrigger(int(posX), int(posY));
+}
+
+static void endscreen() {
+  gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
+  gfx::printcenter("The end", 115, game.gettextcol(qglow / 4), 0, "The end");
+  gfx::redraw();
+}
+
+void framelooprun() {
+  while (!gfx::done(true, true)) {
+    fps.start();
+    if (game.gamemode == 3)
+      endscreen();
+    else
+      gamerender();
+
+    if (game.gamemode == 0)
+      gameinput();
+    else if (game.gamemode == 1)
+      textboxinput();
+
+    gamelogic();
+
+    if (fps.get_ticks() <= 1000 / FRAMES_PER_SECOND - 1)
+      gfx::delay(uint32_t(1000 / FRAMES_PER_SECOND - fps.get_ticks()));
+    gfx::delay(0);
+  }
+}
+
+int SDL_main(int, char**) {
+  gfx::screen(320, 240, true, "Orlena");
+  gfx::redraw();
+  init_sound();
+  place_sound(0, 33.5f, 51.5f);
+  set_reverb(REVERB_PLAIN);
+  set_playerpos(float(posX), float(posY), float(dirX), float(dirY));
+  gfx::redraw();
+  if (loadtextures()) return 1;
+  game.nextstate = -1;
+  gfx::flushEvents();
+  introloop();
+
+  while (titleloop()) {
+    loadmap("level1");
+    if (continuestate == 0) continuestate = 1;
+    game.state = continuestate;
+    if (game.state == 1) {
+      backdrop = 1;
+      rendermode = 0;
+    } else {
+      backdrop = 0;
+      rendermode = 3;
+    }
+    game.gamemode = 2;
+    framelooprun();
+  }
+  release_sound();
+  return 0;
+}

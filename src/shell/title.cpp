@@ -1,0 +1,79 @@
+// The intro credit screen and the title menu.
+#include <cctype>
+#include <string>
+
+#include "audio/audio.h"
+#include "gfx/gfx.h"
+#include "shell/shell.h"
+
+const int KEY_ESCAPE = 27, KEY_SPACE = 32, KEY_Z = 122, KEY_UP = 273, KEY_DOWN = 274;
+
+int selectcount = 2;
+
+void introloop() {
+  gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
+  gfx::printcenter("The Orlena team", 100, gfx::RGB_White, -1, "");
+  gfx::printcenter("present", 130, gfx::RGB_White, -1, "");
+  gfx::redraw();
+  gfx::waitFrame(gfx::getTime(), 1.5);
+}
+
+static std::string lowered(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Items of the menu from the top; the highlighted one is shown in upper case.
+static void drawmenu(int selection) {
+  static const char* const two[] = {"START", "QUIT"};
+  static const char* const three[] = {"NEW GAME", "CONTINUE", "QUIT"};
+  const char* const* items = selectcount == 3 ? three : two;
+  for (int i = 0; i < selectcount; i++) {
+    std::string item = i == selection ? items[i] : lowered(items[i]);
+    gfx::printcenter(item, 100 + 20 * i, gfx::RGB_White, -1, "");
+  }
+}
+
+// What confirming the highlighted item does; true means play.
+static bool confirm(int selection) {
+  fps.stop();
+  stop_effect(0);
+  if (selectcount == 2) {
+    if (selection == 1) return false;
+    savestate(1);
+    continuestate = 1;
+    return true;
+  }
+  if (selection == 2) return false;
+  if (selection == 0) {
+    continuestate = 1;
+    savestate(1);
+  }
+  return true;
+}
+
+bool titleloop() {
+  loadcontinue();
+  stopchannels();
+  selectcount = continuestate > 1 ? 3 : 2;
+  play_effect(0);
+  int selection = 0;
+  for (;;) {
+    fps.start();
+    gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
+    gfx::printcenter("ORLENA", 50, gfx::RGB_White, -1, "");
+    drawmenu(selection);
+    gfx::redraw();
+
+    int key = 0;
+    for (gfx::EventKind ev; (ev = gfx::nextEvent(key)) != gfx::EV_NONE;) {
+      if (ev == gfx::EV_QUIT) gfx::end();
+      if (ev != gfx::EV_KEYDOWN) continue;
+      if (key == KEY_ESCAPE) return false;
+      if (key == KEY_UP) selection = (selection + selectcount - 1) % selectcount;
+      if (key == KEY_DOWN) selection = (selection + 1) % selectcount;
+      if (key == KEY_Z || key == KEY_SPACE) return confirm(selection);
+    }
+    if (fps.get_ticks() <= 32) gfx::delay(uint32_t(33 - fps.get_ticks()));
+  }
+}
