@@ -10,5 +10,8 @@ extern int mapWidth, mapHeight;
 
 // Reads "data/maps/" + name + ".map". Called when a game starts.
 void loadmap(const std::string& name);
-// Walkable: no wall and no lake water.
+// Reads one map file by path; loadmap and the map tools call it. A header with a
+// size outside 1..200 is refused with a message and nothing is changed.
+void loadmapfile(const std::string& path);
+// Walkable: no wall and no lake water. False outside the grids.
 bool canmove(int x, int y);

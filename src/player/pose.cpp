@@ -1,0 +1,14 @@
+// The player pose and the wrap of headings.
+#include "player/player.h"
+
+// At the end of the hedge lane, looking west along it.
+double posX = 9.5, posY = 65.5;
+double dirX = -1, dirY = 0;
+double planeX = 0, planeY = 0.66;
+double realdir = 0;
+
+double radfix(double a) {
+  while (a < 0) a += FULLTURN;
+  while (a > FULLTURN) a -= FULLTURN;
+  return a;
+}
