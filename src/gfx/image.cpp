@@ -52,27 +52,49 @@ int decodePNG(std::vector<unsigned char>& out, unsigned long& width, unsigned lo
     png_destroy_read_struct(&png, &info, nullptr);
     return 3;
   }
-  // A palette index past the palette is damage, not something to paper over.
-  png_set_benign_errors(png, 0);
   png_set_read_fn(png, &reader, readmem);
   png_read_info(png, info);
   png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
   int colour = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
 
-  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-  if (depth == 16) png_set_strip_16(png);  // keeps the high byte
-  if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // no-op when alpha is already there
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != size_t(pw) * 4) png_error(png, "unexpected layout");
-
   std::vector<unsigned char> pixels(size_t(pw) * ph * 4);
   rows.resize(ph);
-  for (png_uint_32 y = 0; y < ph; y++) rows[y] = &pixels[size_t(y) * pw * 4];
-  png_read_image(png, rows.data());
+  if (colour == PNG_COLOR_TYPE_PALETTE) {
+    // Indices are looked up here rather than by libpng, which would quietly
+    // accept an index past the end of the palette.
+    png_set_packing(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    png_colorp palette = nullptr;
+    int entries = 0;
+    png_get_PLTE(png, info, &palette, &entries);
+    png_bytep alpha = nullptr;
+    int alphas = 0;
+    png_get_tRNS(png, info, &alpha, &alphas, nullptr);
+    std::vector<unsigned char> indices(size_t(pw) * ph);
+    for (png_uint_32 y = 0; y < ph; y++) rows[y] = &indices[size_t(y) * pw];
+    png_read_image(png, rows.data());
+    for (size_t i = 0; i < indices.size(); i++) {
+      int k = indices[i];
+      if (k >= entries) png_error(png, "palette index out of range");
+      pixels[4 * i] = palette[k].red;
+      pixels[4 * i + 1] = palette[k].green;
+      pixels[4 * i + 2] = palette[k].blue;
+      pixels[4 * i + 3] = k < alphas ? alpha[k] : 255;
+    }
+  } else {
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);  // keeps the high byte
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
+      png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // no-op when alpha is already there
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(pw) * 4) png_error(png, "unexpected layout");
+    for (png_uint_32 y = 0; y < ph; y++) rows[y] = &pixels[size_t(y) * pw * 4];
+    png_read_image(png, rows.data());
+  }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   out.swap(pixels);

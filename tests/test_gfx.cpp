@@ -1,0 +1,197 @@
+// The screen layer: buffer presentation, primitives' bounds, keys, colours, text boxes.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "gfx/gfx.h"
+
+namespace {
+
+class Screen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { gfx::screen(320, 240, false, "test"); }
+  void SetUp() override { gfx::cls(gfx::RGB_Black); }
+  static uint32_t px(int x, int y) { return gfx::pixelAt(x, y); }
+};
+
+TEST_F(Screen, DrawBufferDoublesColumnMajorPixels) {
+  static uint32_t buffer[320 * 240];
+  buffer[0] = 0xFF0000;
+  buffer[1] = 0x00FF00;  // logical row 1 of column 0
+  buffer[240] = 0x0000FF;  // column 1, row 0
+  buffer[319 * 240 + 239] = 0x123456;
+  gfx::drawBuffer(buffer);
+  for (int dx = 0; dx < 2; dx++)
+    for (int dy = 0; dy < 2; dy++) {
+      EXPECT_EQ(px(dx, dy), 0xFF0000u);
+      EXPECT_EQ(px(dx, 2 + dy), 0x00FF00u);
+      EXPECT_EQ(px(2 + dx, dy), 0x0000FFu);
+      EXPECT_EQ(px(638 + dx, 478 + dy), 0x123456u);
+    }
+  EXPECT_EQ(px(4, 0), 0u);
+}
+
+TEST_F(Screen, DrawRectBounds) {
+  EXPECT_TRUE(gfx::drawRect(0, 0, 320, 240, gfx::RGB_White));
+  EXPECT_EQ(px(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(px(639, 479), 0xFFFFFFu);
+
+  gfx::cls(gfx::RGB_Black);
+  EXPECT_TRUE(gfx::drawRect(0, 0, 319, 10, gfx::RGB_Red));
+  EXPECT_EQ(px(300, 21), 0xFF0000u);
+  EXPECT_EQ(px(300, 22), 0u);
+
+  gfx::cls(gfx::RGB_Black);
+  EXPECT_FALSE(gfx::drawRect(-1, 0, 10, 10, gfx::RGB_Red));
+  EXPECT_FALSE(gfx::drawRect(0, 0, 10, 479, gfx::RGB_Red));
+  EXPECT_EQ(px(0, 0), 0u);
+}
+
+TEST_F(Screen, LinesClipAndStayTwoPixelsThick) {
+  EXPECT_TRUE(gfx::horLine(478, 0, 700, gfx::RGB_White));
+  EXPECT_EQ(px(638, 478), 0xFFFFFFu);
+  EXPECT_EQ(px(638, 479), 0xFFFFFFu);
+  EXPECT_EQ(px(639, 478), 0u);  // an end past the screen becomes 638
+
+  gfx::cls(gfx::RGB_Black);
+  EXPECT_TRUE(gfx::horLine(10, 639, 0, gfx::RGB_White));  // swapped ends; 639 stays
+  EXPECT_EQ(px(639, 10), 0xFFFFFFu);
+  EXPECT_EQ(px(0, 11), 0xFFFFFFu);
+
+  gfx::cls(gfx::RGB_Black);
+  EXPECT_TRUE(gfx::verLine(639, 0, 600, gfx::RGB_White));  // x + 1 is off screen: skipped
+  EXPECT_EQ(px(639, 0), 0xFFFFFFu);
+  EXPECT_EQ(px(639, 478), 0xFFFFFFu);
+  EXPECT_EQ(px(639, 479), 0u);  // an end past the screen becomes 478
+
+  struct { int y, x1, x2; } rejected[] = {{-1, 0, 10}, {480, 0, 10}, {5, -20, -1}, {5, 640, 700}};
+  for (auto r : rejected) EXPECT_FALSE(gfx::horLine(r.y, r.x1, r.x2, gfx::RGB_White));
+  EXPECT_FALSE(gfx::verLine(640, 0, 10, gfx::RGB_White));
+  gfx::pset(-1, 5, gfx::RGB_White);
+  gfx::pset(640, 5, gfx::RGB_White);
+}
+
+TEST(Colour, DimAndPacking) {
+  uint32_t p = gfx::RGBtoINT(gfx::ColorRGB(255, 128, 64));
+  EXPECT_EQ(p, 0xFF8040u);
+  struct { float factor; uint32_t want; } cases[] = {
+      {0.5f, 0x7F4020}, {2.0f, 0xFFFF80}, {1.0f, 0xFF8040}, {0.0f, 0}, {-1.0f, 0}};
+  for (auto c : cases) EXPECT_EQ(gfx::dim(p, c.factor), c.want) << c.factor;
+  EXPECT_EQ(gfx::RGBtoINT(gfx::RGB_Textbox), 0x101010u);
+  EXPECT_NE(gfx::RGBtoINT(gfx::RGB_Gray), gfx::RGBtoINT(gfx::RGB_Grey));
+}
+
+TEST_F(Screen, KeyPressedReportsOncePerPress) {
+  Uint8* keys = SDL_GetKeyState(nullptr);
+  keys[SDLK_z] = 1;  // held since before the first question
+  gfx::readKeys();
+  EXPECT_TRUE(gfx::keyPressed(122));
+  EXPECT_FALSE(gfx::keyPressed(122));
+  EXPECT_FALSE(gfx::keyPressed(122));
+  EXPECT_TRUE(gfx::keyDown(122));
+  keys[SDLK_z] = 0;
+  EXPECT_FALSE(gfx::keyPressed(122));
+  keys[SDLK_z] = 1;
+  EXPECT_TRUE(gfx::keyPressed(122));
+  keys[SDLK_z] = 0;
+}
+
+TEST_F(Screen, DoneNeedsAnEvent) {
+  gfx::flushEvents();
+  Uint8* keys = SDL_GetKeyState(nullptr);
+  keys[SDLK_ESCAPE] = 1;
+  EXPECT_FALSE(gfx::done(true, true));  // empty queue: the keyboard is not looked at
+
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_a;
+  SDL_PushEvent(&ev);
+  keys[SDLK_ESCAPE] = 1;
+  EXPECT_TRUE(gfx::done(true, false));
+  SDL_PushEvent(&ev);
+  keys[SDLK_ESCAPE] = 1;
+  EXPECT_FALSE(gfx::done(false, false));  // Escape only counts when asked to
+
+  keys[SDLK_ESCAPE] = 0;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_TRUE(gfx::done(false, false));
+}
+
+TEST(Clock, VirtualTicksMoveOnlyWhenDelayed) {
+  gfx::useVirtualClock(true);
+  uint32_t t0 = gfx::getTicks();
+  gfx::delay(33);
+  EXPECT_EQ(gfx::getTicks(), t0 + 33);
+  EXPECT_DOUBLE_EQ(gfx::getTime(), (t0 + 33) / 1000.0);
+  gfx::useVirtualClock(false);
+}
+
+// The box of a line: the frame's outer edge and where its glyphs land.
+struct BoxCase {
+  const char* text;
+  int y, offset;
+  const char* full;
+  int x0;         // logical column of the first cell
+  int cells;      // width of the box in characters
+  int firstcell;  // cell of the first character drawn
+};
+
+TEST_F(Screen, PrintcenterGeometry) {
+  const BoxCase cases[] = {
+      {"ORLENA", 50, -1, "", 136, 6, 0},
+      {"The end", 115, 0, "The end", 132, 7, 0},
+      {"abc", 60, 0, "abcde", 140, 5, 0},
+      {"de", 60, 3, "abcde", 140, 5, 3},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    gfx::cls(gfx::RGB_Black);
+    gfx::printcenter(c.text, c.y, gfx::RGB_White, c.offset, c.full);
+    int x1 = c.x0 + 8 * c.cells;
+    // The frame: one logical pixel outside the text area, in the box colour.
+    EXPECT_EQ(px(2 * (c.x0 - 1), 2 * c.y + 4), 0x101010u);
+    EXPECT_EQ(px(2 * x1 + 1, 2 * c.y + 4), 0x101010u);
+    EXPECT_EQ(px(2 * c.x0 + 4, 2 * (c.y - 1)), 0x101010u);
+    EXPECT_EQ(px(2 * c.x0 + 4, 2 * (c.y + 8) + 1), 0x101010u);
+    EXPECT_EQ(px(2 * (c.x0 - 2), 2 * c.y + 4), 0u);
+    EXPECT_EQ(px(2 * x1 + 2, 2 * c.y + 4), 0u);
+    // Drawn cells are opaque; cells no character covers stay unpainted.
+    int drawn = int(strlen(c.text));
+    for (int cell = 0; cell < c.cells; cell++) {
+      bool painted = px(2 * (c.x0 + 8 * cell) + 15, 2 * c.y + 15) != 0;  // glyph column 7 is blank
+      EXPECT_EQ(painted, cell >= c.firstcell && cell < c.firstcell + drawn) << "cell " << cell;
+    }
+  }
+}
+
+TEST_F(Screen, EmptyTextDrawsOnlyAFrame) {
+  gfx::printcenter("", 100, gfx::RGB_White, -1, "");
+  EXPECT_EQ(px(318, 200), 0x101010u);  // outline at logical column 159
+  EXPECT_EQ(px(320, 200), 0x101010u);  // and at 160
+  EXPECT_EQ(px(316, 200), 0u);
+  EXPECT_EQ(px(322, 200), 0u);
+}
+
+TEST_F(Screen, FullBlockAndSpaceGlyphs) {
+  gfx::drawLetter(219, 100, 100, gfx::RGB_White, true, gfx::RGB_Textbox);
+  gfx::drawLetter(32, 200, 100, gfx::RGB_White, true, gfx::RGB_Textbox);
+  for (int y = 0; y < 16; y++)
+    for (int x = 0; x < 16; x++) {
+      EXPECT_EQ(px(100 + x, 100 + y), 0xFFFFFFu);
+      EXPECT_EQ(px(200 + x, 100 + y), 0x101010u);
+    }
+  EXPECT_EQ(px(116, 100), 0u);
+}
+
+TEST(Base64, DecodesGroupsPaddingAndSkipsNoise) {
+  struct { const char* in; std::string want; } cases[] = {
+      {"TWFu", "Man"}, {"TWE=", "Ma"}, {"TQ==", "M"}, {"TW\nFu\r\nTWE=", "ManMa"}, {"", ""}};
+  for (auto c : cases) {
+    std::vector<unsigned char> out;
+    gfx::decodeBase64(out, c.in);
+    EXPECT_EQ(std::string(out.begin(), out.end()), c.want) << c.in;
+  }
+}
+
+}  // namespace

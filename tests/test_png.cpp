@@ -1,0 +1,157 @@
+// Image files: PNGs of every colour type, written by ImageMagick, decode to packed ARGB.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "gfx/gfx.h"
+#include "testutil.h"
+
+namespace {
+
+std::string dir;
+
+// Writes raw samples and lets ImageMagick encode them, so the decoder meets a real encoder.
+std::string magick(const std::string& name, const std::string& raw, const std::string& input,
+                   const std::string& output) {
+  std::string rawpath = dir + "/" + name + ".raw", png = dir + "/" + name + ".png";
+  std::ofstream(rawpath, std::ios::binary) << raw;
+  std::string cmd = "convert " + input + ":" + rawpath + " " + output + png + " 2>/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return png;
+}
+
+class Png : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { dir = scratchdir("png"); }
+  static std::vector<uint32_t> load(const std::string& path, unsigned long w, unsigned long h) {
+    std::vector<uint32_t> out;
+    unsigned long width = 0, height = 0;
+    EXPECT_FALSE(gfx::loadImage(out, width, height, path)) << path;
+    EXPECT_EQ(width, w);
+    EXPECT_EQ(height, h);
+    return out;
+  }
+};
+
+TEST_F(Png, EveryColourTypeDecodesToArgb) {
+  struct Case {
+    const char* name;
+    std::string raw;
+    const char* input;   // ImageMagick's raw reader and geometry
+    const char* output;  // encoder options and output format prefix
+    unsigned long w;
+    std::vector<uint32_t> want;
+  };
+  const Case cases[] = {
+      {"rgba", std::string("\xff\x00\x00\xff\x00\x00\xff\x80", 8), "-size 2x1 -depth 8 rgba",
+       "PNG32:", 2, {0xFFFF0000, 0x800000FF}},
+      {"rgb", std::string("\x10\x20\x30\xff\xfe\xfd", 6), "-size 2x1 -depth 8 rgb", "PNG24:", 2,
+       {0xFF102030, 0xFFFFFEFD}},
+      {"gray8", std::string("\x80\x00\xff\x40", 4), "-size 4x1 -depth 8 gray",
+       "-define png:color-type=0 -define png:bit-depth=8 ", 4,
+       {0xFF808080, 0xFF000000, 0xFFFFFFFF, 0xFF404040}},
+      {"gray2", std::string("\x00\x55\xaa\xff", 4), "-size 4x1 -depth 8 gray",
+       "-define png:color-type=0 -define png:bit-depth=2 ", 4,
+       {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
+      {"grayalpha", std::string("\x80\x40\x20\xff", 4), "-size 2x1 -depth 8 graya",
+       "-define png:color-type=4 ", 2, {0x40808080, 0xFF202020}},
+      {"rgb16", std::string("\x12\x34\xab\xcd\x00\xff\xff\x00\x00\x00\x80\x01", 12),
+       "-size 2x1 -depth 16 -endian MSB rgb", "PNG48:", 2, {0xFF12AB00, 0xFFFF0080}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string png = magick(c.name, c.raw, c.input, c.output);
+    EXPECT_EQ(load(png, c.w, 1), c.want);
+  }
+}
+
+TEST_F(Png, TransparencyFromPaletteAndColourKey) {
+  std::string raw("\xff\x00\x00\x00\x00\xff", 6);
+  std::string pal = magick("pal", raw, "-size 2x1 -depth 8 rgb", "-transparent blue PNG8:");
+  EXPECT_EQ(load(pal, 2, 1), (std::vector<uint32_t>{0xFFFF0000, 0x000000FF}));
+  std::string key = magick("key", raw, "-size 2x1 -depth 8 rgb",
+                           "-transparent blue -define png:color-type=2 ");
+  EXPECT_EQ(load(key, 2, 1), (std::vector<uint32_t>{0xFFFF0000, 0x000000FF}));
+}
+
+TEST_F(Png, InterlacedMatchesPlain) {
+  std::string raw;
+  for (int i = 0; i < 13 * 11; i++) {
+    raw += char(i * 7);
+    raw += char(i * 3 + 1);
+    raw += char(255 - i);
+    raw += char(0xff);
+  }
+  std::string plain = magick("plain", raw, "-size 13x11 -depth 8 rgba", "PNG32:");
+  std::string adam7 = magick("adam7", raw, "-size 13x11 -depth 8 rgba", "-interlace PNG PNG32:");
+  std::vector<uint32_t> a = load(plain, 13, 11), b = load(adam7, 13, 11);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a[12], 0xFF5425F3u);  // pixel 12: 84, 37, 243
+}
+
+TEST_F(Png, BadFilesFailAndLeaveTheVectorAlone) {
+  std::string good = magick("good", std::string(4, '\x7f'), "-size 1x1 -depth 8 rgba", "PNG32:");
+  std::vector<unsigned char> bytes;
+  gfx::loadFile(bytes, good);
+  ASSERT_GT(bytes.size(), 40u);
+  std::string damagedsig = bytes.size() ? std::string(bytes.begin(), bytes.end()) : "";
+  damagedsig[1] = 'X';
+  std::string damageddata(bytes.begin(), bytes.end());
+  size_t idat = damageddata.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  damageddata[idat + 6] ^= 0x55;  // inside the compressed image data
+  std::string truncated(bytes.begin(), bytes.begin() + bytes.size() / 2);
+
+  struct { const char* name; std::string content; bool write; } cases[] = {
+      {"empty", "", true},         {"missing", "", false},
+      {"signature", damagedsig, true}, {"damaged", damageddata, true},
+      {"truncated", truncated, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir + "/bad-" + c.name + ".png";
+    if (c.write) std::ofstream(path, std::ios::binary) << c.content;
+    std::vector<uint32_t> out = {1, 2, 3};
+    unsigned long w = 0, h = 0;
+    EXPECT_TRUE(gfx::loadImage(out, w, h, path));
+    EXPECT_EQ(out, (std::vector<uint32_t>{1, 2, 3}));
+  }
+}
+
+// libpng's writer does not check indices, so it can make a palette image that points past its palette.
+std::string writepalette(const std::string& name, int entries, unsigned char index) {
+  std::string path = dir + "/" + name + ".png";
+  FILE* f = fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, 1, 1, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[2] = {{10, 20, 30}, {40, 50, 60}};
+  png_set_PLTE(png, info, palette, entries);
+  png_write_info(png, info);
+  png_write_row(png, &index);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  fclose(f);
+  return path;
+}
+
+TEST_F(Png, PaletteIndexPastThePaletteFails) {
+  EXPECT_EQ(load(writepalette("inside", 2, 1), 1, 1), (std::vector<uint32_t>{0xFF28323C}));
+  std::vector<uint32_t> out;
+  unsigned long w = 0, h = 0;
+  EXPECT_TRUE(gfx::loadImage(out, w, h, writepalette("outside", 1, 1)));
+}
+
+TEST_F(Png, SavedImagesReadBack) {
+  std::vector<unsigned char> rgba = {1, 2, 3, 255, 250, 128, 0, 7};
+  std::string path = dir + "/saved.png";
+  ASSERT_FALSE(gfx::savePNG(path, rgba, 2, 1));
+  EXPECT_EQ(load(path, 2, 1), (std::vector<uint32_t>{0xFF010203, 0x07FA8000}));
+  EXPECT_TRUE(gfx::savePNG(path, rgba, 3, 1));  // size mismatch is refused
+}
+
+}  // namespace
