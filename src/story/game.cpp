@@ -1,0 +1,128 @@
+// The one game-state object: its trigger and object tables, text colours and the bedroom pose.
+#include <cstdlib>
+#include "audio/audio.h"
+#include "player/player.h"
+#include "story/game.h"
+
+gameclass::gameclass()
+    : state(1), statedelay(0), nextstate(0), numtriggers(0), numobjects(0), gamemode(0),
+      nostate(0), prompttime(0), promptstate(0), textboxtype(0), textcount(0), textduration(0),
+      speaker(0), texttyping(false), choice(0), jittercount(0), numlines(0), textboxon(false) {}
+
+gameclass game;
+
+// Both tables share one shape: live records first, removal closes the gap in order.
+static void removeat(triggertileclass* table, int& count, int index) {
+  if (index < 0 || index >= count) return;
+  for (int i = index; i < count - 1; i++) table[i] = table[i + 1];
+  count--;
+}
+
+// Drops a record past the table's end rather than writing beyond it.
+static void append(triggertileclass* table, int& count, int capacity, int x, int y, int state,
+                   const std::string& label) {
+  if (count < 0 || count >= capacity) return;
+  triggertileclass& t = table[count];
+  t.x = x;
+  t.y = y;
+  t.state = state;
+  t.label = label;
+  count++;
+}
+
+void gameclass::addtrigger(int x, int y, int s) {
+  append(trigger, numtriggers, MAXTRIGGERS, x, y, s, "trigger");
+}
+
+void gameclass::removetrigger(int s) {
+  for (int i = 0; i < numtriggers;) {
+    if (trigger[i].state == s) removeat(trigger, numtriggers, i);
+    else i++;
+  }
+}
+
+void gameclass::removetriggers(int from, int to) {
+  for (int i = 0; i < numtriggers;) {
+    if (trigger[i].state >= from && trigger[i].state <= to) removeat(trigger, numtriggers, i);
+    else i++;
+  }
+}
+
+void gameclass::removetriggerat(int index) { removeat(trigger, numtriggers, index); }
+
+void gameclass::copytrigger(int to, int from) {
+  if (to < 0 || to >= MAXTRIGGERS || from < 0 || from >= MAXTRIGGERS) return;
+  trigger[to] = trigger[from];
+}
+
+void gameclass::checktrigger(int x, int y) {
+  for (int i = 0; i < numtriggers; i++)
+    if (trigger[i].x == x && trigger[i].y == y) state = trigger[i].state;
+}
+
+void gameclass::addobject(int x, int y, int s, const std::string& label) {
+  removeobjectatpos(x, y);
+  append(object, numobjects, MAXOBJECTS, x, y, s, label);
+}
+
+void gameclass::removeobject(int s) {
+  for (int i = 0; i < numobjects;) {
+    if (object[i].state == s) removeat(object, numobjects, i);
+    else i++;
+  }
+  prompttime = 0;  // the prompt of a vanished object must not linger
+}
+
+void gameclass::removeobjectat(int index) { removeat(object, numobjects, index); }
+
+void gameclass::removeobjectatpos(int x, int y) {
+  for (int i = 0; i < numobjects;) {
+    if (object[i].x == x && object[i].y == y) removeat(object, numobjects, i);
+    else i++;
+  }
+}
+
+void gameclass::copyobject(int to, int from) {
+  if (to < 0 || to >= MAXOBJECTS || from < 0 || from >= MAXOBJECTS) return;
+  object[to] = object[from];
+}
+
+void gameclass::checkobject(int x, int y) {
+  for (int i = 0; i < numobjects; i++) {
+    if (object[i].x == x && object[i].y == y) {
+      prompttime = 2;
+      prompttext = object[i].label;
+      promptstate = object[i].state;
+    }
+  }
+}
+
+static gfx::ColorRGB rgb(int r, int g, int b) {
+  gfx::ColorRGB c;
+  c.r = r;
+  c.g = g;
+  c.b = b;
+  return c;
+}
+
+gfx::ColorRGB gameclass::getcol(int d) {
+  switch (speaker) {
+    case 1: return rgb(255 - d, 128, 128);
+    case 2: return rgb(128, 255 - d, 128);
+    case 3: return rgb(128, 128, 255 - d);
+    case 4: return rgb(128 + rand() % 128 - d, 0, 0);  // the prisoner's voice flickers
+    case 5: return rgb(255 - d, 64 - d, 255 - d);
+    default: return rgb(255 - d, 255 - d, 255 - d);
+  }
+}
+
+gfx::ColorRGB gameclass::gettextcol(int d) { return rgb(196 - d, 196 - d, 255 - d); }
+gfx::ColorRGB gameclass::getyescol(int d) { return rgb(255 - d, 96 - d, 96 - d); }
+gfx::ColorRGB gameclass::getnocol(int d) { return rgb(128 - d, 128 - d, 128 - d); }
+
+void gameclass::orlenapos() {
+  set_player(1);
+  gamemode = 1;
+  changedir(-realdir);
+  moveto(23.5, 19.5);
+}

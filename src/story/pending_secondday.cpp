@@ -1,0 +1,3 @@
+// PLACEHOLDER until the chapter is written; its author deletes this file.
+#include "story/script.h"
+const Chapter seconddaystates = {nullptr, 0};

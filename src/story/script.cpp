@@ -1,0 +1,140 @@
+// The script engine: one state body per frame, looked up from the chapter tables.
+#include "story/script.h"
+#include <algorithm>
+#include "audio/audio.h"
+#include "player/player.h"
+
+namespace {
+
+const Chapter* const chapters[] = {
+    &openingstates,    &firstdaystates,   &firstnightstates,  &seconddaystates,
+    &secondnightstates, &thirddaystates,  &thirdnightstates,  &fourthdaystates,
+    &fourthnightstates, &fifthdaystates,  &finalroomstates,   &endingstates,
+    &doorstates,
+};
+
+// Indexed by state number; built on the first dispatch, when every chapter table is in place.
+std::vector<void (*)()>& bodies() {
+  static std::vector<void (*)()> table;
+  static bool built = false;
+  if (!built) {
+    built = true;
+    for (const StateRow& row : allstates()) {
+      if (row.state < 0 || row.body == nullptr) continue;
+      if (row.state >= (int)table.size()) table.resize(row.state + 1, nullptr);
+      if (table[row.state] == nullptr) table[row.state] = row.body;  // first row wins
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+std::vector<StateRow> allstates() {
+  std::vector<StateRow> rows;
+  for (const Chapter* c : chapters)
+    for (int i = 0; i < c->count; i++) rows.push_back(c->rows[i]);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const StateRow& a, const StateRow& b) { return a.state < b.state; });
+  return rows;
+}
+
+void (*statebody(int state))() {
+  std::vector<void (*)()>& table = bodies();
+  if (state <= 0 || state >= (int)table.size()) return nullptr;
+  return table[state];
+}
+
+void gameclass::updatestate() {
+  // The open box's counters run in every frame, whatever the script is doing.
+  if (textboxtype == 1 || textboxtype == 2) {
+    textcount++;
+    if (textboxtype == 1 && textcount > textduration) removetextbox();
+  } else if (textboxtype == 3) {
+    textcount--;
+    if (textcount <= 0) removetextbox();
+  }
+
+  statedelay--;
+  if (statedelay <= 0) statedelay = 0;
+  if (statedelay > 0) return;
+
+  void (*body)() = statebody(state);
+  if (body) body();
+}
+
+void next() { game.state++; }
+void wait(int n) {
+  game.state++;
+  game.statedelay = n;
+}
+void jump(int n) { game.state = n; }
+void endscene() {
+  game.state = 0;
+  game.gamemode = 0;
+}
+void mode(int n) { game.gamemode = n; }
+void cleartables() {
+  game.numtriggers = 0;
+  game.numobjects = 0;
+}
+
+void say(int speaker, bool setmode, const std::vector<std::string>& lines) {
+  game.settextbox(lines.empty() ? std::string() : lines[0], speaker, 2, 180, setmode);
+  for (size_t i = 1; i < lines.size(); i++) game.addline(lines[i]);
+}
+
+static void question(int speaker, const std::string& q, int no, bool setmode) {
+  game.settextbox(q, speaker, 4, 180, setmode);
+  game.addline("YES");
+  game.addline("NO");
+  game.nostate = no;
+}
+void ask(int speaker, const std::string& q, int no) { question(speaker, q, no, false); }
+void askm(int speaker, const std::string& q, int no) { question(speaker, q, no, true); }
+
+void single(int speaker, const std::string& q) {
+  game.settextbox(q, speaker, 5, 180, true);
+  game.addline("YES");
+}
+
+void faceq(float angle) {
+  if (face(angle)) next();
+}
+void movexq(double step, double target) {
+  if (movex(step, target)) next();
+}
+void moveyq(double step, double target) {
+  if (movey(step, target)) next();
+}
+
+void stepx(double step, double target) {
+  moveto(posX + step, posY);
+  if (step > 0 ? posX >= target : posX <= target) {
+    sound_walk(false);
+    next();
+  }
+}
+void stepy(double step, double target) {
+  moveto(posX, posY + step);
+  if (step > 0 ? posY >= target : posY <= target) {
+    sound_walk(false);
+    next();
+  }
+}
+void walkback() {
+  moveto(posX, posY + 0.1);
+  if (posY > 20.5) {
+    sound_walk(false);
+    next();
+  }
+}
+
+void bookcasesound() {
+  place_sound(3, 13, 18);
+  activate_sound(3);
+}
+void doorsound(int x, int y) {
+  place_sound(2, (float)x, (float)y);
+  activate_sound(2);
+}

@@ -1,0 +1,89 @@
+// The story script: state tables of the chapters and the words a state body is written in.
+#pragma once
+#include <string>
+#include <vector>
+#include "story/game.h"
+
+// One row of a chapter: the state number and the body run when the script reaches it.
+struct StateRow {
+  int state;
+  void (*body)();
+};
+
+// A chapter's table, rows in number order. A chapter file defines it as
+//   static const StateRow rows[] = {
+//     {131, [] { box(0, "Emily said she would wait here."); }},
+//     {135, [] { mode(2); play_effect(1); next(); }},
+//   };
+//   const Chapter openingstates = {rows, sizeof rows / sizeof rows[0]};
+struct Chapter {
+  const StateRow* rows;
+  int count;
+};
+
+// Every chapter is named here so the linker keeps its file: an unreferenced object in the
+// core library would be dropped, and with it the chapter. Until a chapter lands, the file
+// src/story/pending_<chapter>.cpp stands in with an empty table; the chapter's author
+// deletes that file when writing the real one.
+extern const Chapter openingstates;      // 1, 5-9 of the opening, 100-113, 130-151, 5020-5043
+extern const Chapter firstdaystates;     // 200-271
+extern const Chapter firstnightstates;   // 400-450
+extern const Chapter seconddaystates;    // 700-722, 300-313, 800-801, 5000-5010
+extern const Chapter secondnightstates;  // 1100-1119
+extern const Chapter thirddaystates;     // 1300-1371
+extern const Chapter thirdnightstates;   // 1500-1535
+extern const Chapter fourthdaystates;    // 1700-1852
+extern const Chapter fourthnightstates;  // 2100-2142
+extern const Chapter fifthdaystates;     // 2400-2513
+extern const Chapter finalroomstates;    // 2600-2734
+extern const Chapter endingstates;       // 2750-2753, 2800-2806
+extern const Chapter doorstates;         // 5, 6, 114-121, 411, 412 (doors.cpp)
+
+// The body of a state, or null when no chapter has one. Built on first use.
+void (*statebody(int state))();
+// Every row of every chapter, sorted by state; for tests that walk the whole story.
+std::vector<StateRow> allstates();
+
+// Facing angles of the script: the single-precision quarter turns of our half turn.
+const float QUARTER = 1.5707597f;  // toward -y
+const float HALF = 3.1415193f;     // toward +x
+const float THREEQ = 4.7122788f;   // toward +y
+
+// How a state moves the script on.
+void next();          // state + 1, run next frame
+void wait(int n);     // state + 1, run n frames later
+void jump(int n);     // state = n
+void endscene();      // state 0 and free walking
+void mode(int n);     // gamemode = n
+void cleartables();   // no triggers, no objects
+
+// Speech. A box parks the script at 0 and resumes at this state + 1 when dismissed.
+void say(int speaker, bool setmode, const std::vector<std::string>& lines);
+// Box s/n: typed box that waits for the action key; the body passes its 1 to 3 lines.
+template <class... L> void box(int speaker, const L&... lines) {
+  static_assert(sizeof...(L) >= 1 && sizeof...(L) <= 3, "a box holds 1 to 3 lines");
+  say(speaker, false, {std::string(lines)...});
+}
+// Box s/n*: the same, and the box takes the input.
+template <class... L> void boxm(int speaker, const L&... lines) {
+  static_assert(sizeof...(L) >= 1 && sizeof...(L) <= 3, "a box holds 1 to 3 lines");
+  say(speaker, true, {std::string(lines)...});
+}
+// Ask s Q -> no: YES runs this state + 1, NO runs no (0 ends the scene).
+void ask(int speaker, const std::string& question, int no);
+// The same, and the box takes the input.
+void askm(int speaker, const std::string& question, int no);
+// Single s Q: a question whose one answer, YES, runs this state + 1; takes the input.
+void single(int speaker, const std::string& question);
+
+// Polling moves: called every frame, each takes Next on arrival.
+void faceq(float angle);                 // Face a
+void movexq(double step, double target); // Move x by step to target
+void moveyq(double step, double target);
+void stepx(double step, double target);  // Step x by step until past target (by step's sign)
+void stepy(double step, double target);
+void walkback();                         // back out of the passage: y + 0.1 until past 20.5
+
+// Sounds that several chapters share.
+void bookcasesound();                    // the library bookcase sliding
+void doorsound(int x, int y);            // a door at cell (x, y) opening or shutting

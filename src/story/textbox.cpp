@@ -1,0 +1,141 @@
+// Text boxes: opening and closing them, their input, and drawing them and the object prompt.
+#include "audio/audio.h"
+#include "render/render.h"
+#include "story/game.h"
+
+int optiondelay = 0;
+
+// Working state of the typed reveal, kept between the lines of one frame's drawing.
+int textdisplaypara = 0;
+std::string tempstring, tempstring2;
+
+const int KEY_SPACE = 32, KEY_Z = 122, KEY_UP = 273, KEY_DOWN = 274;
+
+void gameclass::settextbox(const std::string& text, int who, int type, int duration,
+                           bool setmode) {
+  if (setmode) gamemode = 1;
+  choice = 0;
+  textline[0] = text;
+  numlines = 1;
+  textboxon = true;
+  textboxtype = type;
+  if (type == 1 || type == 2) {
+    textcount = 0;
+    textduration = duration;
+  } else if (type == 3) {
+    textcount = duration;
+  } else {
+    textcount = 0;
+  }
+  speaker = who;
+  nextstate = state + 1;
+  state = 0;
+}
+
+void gameclass::addline(const std::string& text) {
+  if (numlines < 0 || numlines >= MAXLINES) return;  // a 21st line is dropped
+  textline[numlines] = text;
+  numlines++;
+}
+
+void gameclass::removetextbox() {
+  textboxtype = 0;
+  textboxon = false;
+}
+
+void textboxinput() {
+  sound_walk(false);
+  gfx::readKeys();
+
+  if ((gfx::keyDown(KEY_Z) || gfx::keyDown(KEY_SPACE)) && game.textboxtype == 2 &&
+      game.texttyping)
+    game.textcount += 8;
+
+  if ((gfx::keyPressed(KEY_Z) || gfx::keyPressed(KEY_SPACE)) && game.textboxon) {
+    if (game.textboxtype == 4) {
+      game.removetextbox();
+      if (game.choice == 0) {
+        game.state = game.nextstate;
+      } else {
+        game.state = game.nostate;
+        if (game.nostate == 0) game.gamemode = 0;  // declining ends the scene
+      }
+    } else if (game.textboxtype == 5) {
+      game.removetextbox();
+      game.state = game.nextstate;
+    } else if (game.nextstate >= 0 && rendermode != 4 && game.statedelay == 0 &&
+               !game.texttyping) {
+      game.removetextbox();
+      game.state = game.nextstate;
+    }
+  }
+
+  if (game.textboxtype == 4) {
+    optiondelay--;
+    if (optiondelay <= 0) {
+      optiondelay = 0;
+      if (gfx::keyPressed(KEY_DOWN) || gfx::keyPressed(KEY_UP)) {
+        game.choice = (game.choice + 1) % 2;
+        optiondelay = 3;
+      }
+    }
+  }
+}
+
+static void line(const std::string& text, int y, const gfx::ColorRGB& colour) {
+  gfx::printcenter(text, y, colour, 0, text);
+}
+
+void drawtextbox() {
+  if (!game.textboxon) return;
+  const int n = game.numlines;
+  const int d = qglow / 4;
+  gfx::drawRect(10, 227 - 9 * n, 310, 230, gfx::RGB_Textbox);
+  game.texttyping = false;
+
+  switch (game.textboxtype) {
+    case 1:
+    case 2:
+      // One character at a time, each at its place in the whole centred line, so a
+      // growing line never shifts.
+      textdisplaypara = 0;
+      for (int i = 0; i < n; i++) {
+        tempstring = game.textline[i];
+        for (size_t j = 0; j < tempstring.size(); j++) {
+          textdisplaypara++;
+          if (textdisplaypara <= game.textcount) {
+            tempstring2 = tempstring.substr(j, 1);
+            gfx::printcenter(tempstring2, 230 - 9 * (n - i), game.getcol(d), (int)j, tempstring);
+          } else {
+            game.texttyping = true;
+          }
+        }
+      }
+      break;
+    case 4:
+      gfx::drawRect(10, 217 - 9 * n, 310, 220, gfx::RGB_Textbox);
+      line(game.textline[0], 220 - 9 * n, game.gettextcol(d));
+      if (game.choice == 0) {
+        line("[ " + game.textline[1] + " ]", 238 - 9 * n, game.getyescol(d));
+        line(game.textline[2], 247 - 9 * n, game.getnocol(d));
+      } else {
+        line(game.textline[1], 238 - 9 * n, game.getnocol(d));
+        line("[ " + game.textline[2] + " ]", 247 - 9 * n, game.getyescol(d));
+      }
+      break;
+    case 5:
+      gfx::drawRect(10, 217 - 9 * n, 310, 220, gfx::RGB_Textbox);
+      line(game.textline[0], 220 - 9 * n, game.gettextcol(d));
+      line("[ " + game.textline[1] + " ]", 238 - 9 * n, game.getyescol(d));
+      break;
+    default:
+      for (int i = 0; i < n; i++) line(game.textline[i], 230 - 9 * (n - i), game.getcol(d));
+      break;
+  }
+}
+
+void drawprompt() {
+  if (game.prompttime <= 0 || game.gamemode != 0) return;  // only while walking
+  gfx::drawRect(10, 10, 310, 22, gfx::RGB_Textbox);
+  line(game.prompttext, 13, game.gettextcol(qglow / 4));
+}
