@@ -58,6 +58,8 @@ void waitFrame(double oldTime, double frameDuration);
 void delay(uint32_t ms);
 void useVirtualClock(bool on);
 void advanceClock(uint32_t ms);
+// Called with the virtual time on every delay; lets a test feed input at chosen moments.
+extern void (*delayhook)(uint32_t ticks);
 
 // Font and text.
 extern bool font[256][8][8];

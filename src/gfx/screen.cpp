@@ -34,6 +34,7 @@ uint8_t* inkeys = nullptr;
 std::map<int, bool> keypressed;
 static SDL_Event event;
 
+void (*delayhook)(uint32_t ticks) = nullptr;
 static bool virtualclock = false;
 static uint32_t virtualticks = 0;
 
@@ -224,10 +225,12 @@ void waitFrame(double oldTime, double frameDuration) {
 }
 
 void delay(uint32_t ms) {
-  if (virtualclock)
-    virtualticks += ms;
-  else
+  if (!virtualclock) {
     SDL_Delay(ms);
+    return;
+  }
+  virtualticks += ms;
+  if (delayhook) delayhook(virtualticks);
 }
 
 void useVirtualClock(bool on) {
