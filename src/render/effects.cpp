@@ -1,0 +1,80 @@
+// Screen effects: the dissolve fade, blackout, cinema bars and the pulse of the text colours.
+#include "render/passes.h"
+#include "story/game.h"
+
+int rendermode = 0;
+bool fadein = false;
+float fadeblackness = 0;
+int cutscenemode = 0;
+int csbanners = 0;
+int qglow = 0, qglowdir = 0;
+
+void do_fadeout() {
+  if (rendermode == 4) return;  // the script calls this every frame while it waits
+  rendermode = 4;
+  fadein = false;
+  fadeblackness = 0.01f;
+  backdrop = 0;
+}
+
+void do_fadein() {
+  if (rendermode == 4) return;
+  rendermode = 4;
+  fadein = true;
+  fadeblackness = 1.0f;
+  backdrop = 0;
+}
+
+// Two seconds of frame time whatever the frame rate; completion is the script's cue.
+void fadestep() {
+  if (rendermode != 4) return;
+  double dt = ftime - foldTime;
+  if (!fadein) {
+    fadeblackness = fadeblackness + 0.5 * dt / 1000;
+    if (fadeblackness > 1.0) {
+      game.state += 1;
+      rendermode = 3;
+      game.statedelay = 30;  // the script waits on the black screen
+    }
+  } else {
+    fadeblackness = fadeblackness - 0.5 * dt / 1000;
+    if (fadeblackness < 0) {
+      game.state += 1;
+      game.statedelay = 0;
+      rendermode = 0;
+    }
+  }
+}
+
+void drawscreeneffects() {
+  if (rendermode == 3) gfx::cls(gfx::RGB_Black);
+  if (csbanners > 0) {
+    gfx::drawRect(0, 0, 319, csbanners, gfx::RGB_Black);
+    gfx::drawRect(0, 239 - csbanners, 319, 239, gfx::RGB_Black);
+  }
+}
+
+void process_banners() {
+  cutscenemode = game.gamemode > 0 ? 1 : 0;
+  if (cutscenemode == 0) {
+    if (csbanners > 0) {
+      csbanners -= 4;
+      if (csbanners < 0) csbanners = 0;
+    }
+  } else {
+    if (csbanners <= 9) {
+      csbanners += 4;
+      if (csbanners > 10) csbanners = 10;
+    }
+  }
+}
+
+void process_glow() {
+  if (qglowdir == 0) {
+    qglow += 4;
+    if (qglow > 254) { qglow = 255; qglowdir = 1; }
+  } else {
+    qglow -= 4;
+    if (qglow < 0) { qglow = 0; qglowdir = 0; }
+  }
+}

@@ -1,0 +1,44 @@
+// What the passes of one frame hand each other: column hits, safe texel access, the pixel store.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include "gfx/gfx.h"
+#include "render/render.h"
+#include "world/textures.h"
+
+// Slice heights are capped so an eye pressed against a face cannot overflow the row maths;
+// 2^22 rows is far beyond any screen and keeps d = y*256 + height*128 inside an int.
+const int MAXSLICE = 1 << 22;
+
+// One column's ray result, read by the floor and ceiling cast of the same column.
+struct ColumnHit {
+  int cellX, cellY;  // the wall cell met (may lie just outside the grid at its border)
+  int axis;          // 0: entered across an x grid line, 1: across a y grid line
+  double rayX, rayY;
+  double hitFrac;    // where the ray met the face, in [0, 1)
+  double wallDist;   // perpendicular distance
+  int sliceEnd;      // first row below the wall slice
+};
+
+// Zeroed stand-in for a texture slot that holds no 32 by 32 image: it draws black.
+extern const uint32_t blanktexture[1024];
+
+inline const uint32_t* texels(int t) {
+  const int slots = sizeof(texture) / sizeof(texture[0]);
+  if (t < 0 || t >= slots || texture[t].size() < 1024) return blanktexture;
+  return texture[t].data();
+}
+
+// Every wall, floor and ceiling pixel goes through here; the dissolve withholds a share of them.
+inline void storepixel(int x, int y, uint32_t c, float L) {
+  if (rendermode == 4 && rand() % 100 < fadeblackness * 100) return;
+  buffer[x * SCREENH + y] = gfx::dim(c, 2 * L);
+}
+
+// The passes of gamerender, in frame order.
+void fadestep();                                 // effects.cpp
+ColumnHit castwall(int x);                       // walls.cpp: slice of column x into buffer
+void castfloor(int x, const ColumnHit& hit);     // floors.cpp: floor and ceiling of column x
+void drawsprites();                              // sprites.cpp
+void fillbackdrop();                             // floors.cpp
+void drawscreeneffects();                        // effects.cpp: blackout and banners

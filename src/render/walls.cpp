@@ -1,0 +1,108 @@
+// Casting one ray per column and drawing its textured, shaded wall slice.
+#include <cmath>
+#include "player/player.h"
+#include "render/passes.h"
+#include "world/world.h"
+
+const uint32_t blanktexture[1024] = {};
+
+int calcHeight(int x, double wallDist) {
+  double rows = std::fabs(SCREENH / wallDist);
+  // A zero (or vanishing) distance would overflow the conversion; the column is full anyway.
+  if (!(rows < MAXSLICE)) return MAXSLICE;
+  return (int)rows;
+}
+
+// Truncates an eye coordinate to its cell; a pose far off the grid is pulled to just
+// outside it, where the first step meets the border.
+static int eyecell(double p) {
+  if (!(p > -2)) return -2;
+  if (p > MAPSIZE + 1) return MAPSIZE + 1;
+  return (int)p;
+}
+
+ColumnHit castwall(int x) {
+  const int h = SCREENH;
+  ColumnHit hit;
+  double screenFrac = 2 * x / (double)SCREENW - 1;
+  double rayX = dirX + planeX * screenFrac;
+  double rayY = dirY + planeY * screenFrac;
+  int cellX = eyecell(posX), cellY = eyecell(posY);
+  // A zero ray component gives an infinite step length, so that axis is never stepped.
+  double crossX = std::sqrt(1 + (rayY * rayY) / (rayX * rayX));
+  double crossY = std::sqrt(1 + (rayX * rayX) / (rayY * rayY));
+  int incX, incY;
+  double nextX, nextY;
+  if (rayX < 0) { incX = -1; nextX = (posX - cellX) * crossX; }
+  else          { incX = 1;  nextX = (cellX + 1 - posX) * crossX; }
+  if (rayY < 0) { incY = -1; nextY = (posY - cellY) * crossY; }
+  else          { incY = 1;  nextY = (cellY + 1 - posY) * crossY; }
+
+  // Each step moves one index in a fixed direction, so the walk always reaches a wall or
+  // the grid's edge. A ray leaving the grid stops there as if the cells beyond were walls
+  // of the unset block (texture 0), so an open map still gets a closed horizon.
+  int axis = 0;
+  bool border = false;
+  for (;;) {
+    if (nextX < nextY) { nextX += crossX; cellX += incX; axis = 0; }
+    else               { nextY += crossY; cellY += incY; axis = 1; }
+    if (cellX < 0 || cellX >= MAPSIZE || cellY < 0 || cellY >= MAPSIZE) { border = true; break; }
+    if (worldMap[cellX][cellY] > 0) break;
+  }
+
+  double wallDist, hitFrac;
+  if (axis == 0) {
+    double along = (cellX - posX + (1 - incX) / 2) / rayX;
+    wallDist = std::fabs(along);
+    hitFrac = posY + along * rayY;
+  } else {
+    double along = (cellY - posY + (1 - incY) / 2) / rayY;
+    wallDist = std::fabs(along);
+    hitFrac = posX + along * rayX;
+  }
+  hitFrac -= std::floor(hitFrac);
+
+  int sliceHeight = calcHeight(x, wallDist);
+  int sliceTop = -sliceHeight / 2 + h / 2;
+  int sliceEnd = sliceHeight / 2 + h / 2;
+  if (sliceTop < 0) sliceTop = 0;
+  if (sliceEnd > h) sliceEnd = h;
+
+  int t = 0;
+  if (!border) {
+    int n = worldMap[cellX][cellY] - 1;
+    const int records = sizeof(wall) / sizeof(wall[0]);
+    if (n < records) t = wall[n].s(axis);  // values past the table draw like the unset blocks
+  }
+  const uint32_t* tex = texels(t);
+
+  // hitFrac can round up to exactly 1.0 (and is NaN for a broken pose): keep tu on the texture.
+  double u = hitFrac * 32;
+  int tu = u >= 0 && u < 32 ? (int)u : (u >= 32 ? 31 : 0);
+  if (axis == 0 && rayX > 0) tu = 31 - tu;
+  if (axis == 1 && rayY < 0) tu = 31 - tu;
+
+  float L = lighting * 3 / wallDist;
+  if (!(L >= 0)) L = 0;
+  if (L > 1 || shadows == 2) L = 1;
+  bool yshade = axis == 1 && shadows != 2;
+
+  for (int y = sliceTop; y < sliceEnd; y++) {
+    int d = y * 256 - h * 128 + sliceHeight * 128;
+    int tv = d / 8 / sliceHeight;
+    uint32_t c = tex[tv * 32 + tu];
+    if (yshade) c = (c >> 1) & 0x7F7F7F;
+    c = (c >> 1) & 0x7F7F7F;
+    storepixel(x, y, c, L);
+  }
+
+  hit.cellX = cellX;
+  hit.cellY = cellY;
+  hit.axis = axis;
+  hit.rayX = rayX;
+  hit.rayY = rayY;
+  hit.hitFrac = hitFrac;
+  hit.wallDist = wallDist;
+  hit.sliceEnd = sliceEnd;
+  return hit;
+}
