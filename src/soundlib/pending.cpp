@@ -1,1 +1,0 @@
-// PLACEHOLDER so the empty library builds; the sound library's owner deletes this file.
