@@ -1,0 +1,118 @@
+// The sound library's own state, shared by its source files; the only header that sees OpenAL.
+#pragma once
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <AL/efx.h>
+#include <sndfile.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "soundlib/soundlib.h"
+
+namespace soundlib {
+
+// One lock for everything: the game's thread and the workers never touch state without it.
+extern std::mutex lock;
+
+const int STREAMBUFFERS = 4;
+const int STREAMFRAMES = 4096;   // per queued buffer: about a tenth of a second
+const int DEFAULTRATE = 44100;
+
+struct Sound {
+  bool used = false;
+  uint32_t gen = 0;
+  FMOD_MODE mode = 0;
+  bool stream = false;
+  bool is3d = false;
+  std::string path;        // streams reopen their file for every playback
+  ALuint buffer = 0;       // whole sounds: the decoded samples
+  float mindist = 1.0f;
+  float maxdist = 10000.0f;
+};
+
+struct Channel {
+  bool used = false;
+  uint32_t gen = 0;
+  ALuint source = 0;
+  int sound = -1;
+  bool paused = false;
+  bool is3d = false;
+  bool loop = false;
+  bool stream = false;
+  // Streaming: our own decoder and queued buffers.
+  SNDFILE* file = nullptr;
+  int filechannels = 0;
+  int outchannels = 0;
+  int rate = 0;
+  bool eof = false;
+  ALuint streambuf[STREAMBUFFERS] = {};
+  std::vector<ALuint> freebufs;
+};
+
+struct System {
+  uint32_t serial = 0;
+  bool initialized = false;
+  // Settings made before Init.
+  FMOD_SPEAKERMODE speakermode = FMOD_SPEAKERMODE_STEREO;
+  unsigned int dspbufferlength = 1024;
+  int dspnumbuffers = 4;
+  int samplerate = DEFAULTRATE;
+  FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_PCM16;
+  FMOD_DSP_RESAMPLER resampler = FMOD_DSP_RESAMPLER_LINEAR;
+  float dopplerscale = 1.0f, distancefactor = 1.0f, rolloffscale = 1.0f;
+  bool testdevice = false;
+  SoundlibTestDevice test = {};
+  std::string testname;
+  // Output.
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  bool loopback = false;
+  bool autorender = false;
+  int outchannels = 2;
+  ALuint effect = 0, slot = 0;
+  bool reverbon = false;
+  std::vector<Sound> sounds;
+  std::vector<Channel> channels;
+  std::thread worker;
+  bool quit = false;
+  std::condition_variable wake;
+  int listenerupdates = 0, updates = 0, reverbchanges = 0;
+};
+
+// Handles: system serial, slot generation and slot index packed into one opaque value.
+FMOD_SYSTEM* system_handle(const System* s);
+FMOD_SOUND* sound_handle(const System* s, int index);
+FMOD_CHANNEL* channel_handle(const System* s, int index);
+System* find_system(FMOD_SYSTEM* h);
+Sound* find_sound(FMOD_SOUND* h, System** owner, int* index);
+Channel* find_channel(FMOD_CHANNEL* h, System** owner);
+
+// All below: the caller holds the lock.
+void make_current(System* s);
+// Feeds streams, restarts ones that ran dry, retires channels whose playback ended.
+void service(System* s);
+void stop_channel(System* s, Channel& c);
+void free_channels(System* s);
+void free_sounds(System* s);
+// Decodes up to frames frames of f as 16-bit samples, folding to outchannels (1 or the file's 2).
+int decode(SNDFILE* f, int filechannels, int outchannels, short* out, int frames);
+ALenum al_format(int channels);
+// Opens a sound file for reading: FMOD_ERR_FILE_NOTFOUND or FMOD_ERR_FORMAT when it can't.
+FMOD_RESULT open_file(const char* name, SNDFILE** f, SF_INFO* info);
+// Channels a file plays with: mono when positioned (or more than stereo), else as recorded.
+inline int fold_channels(int filechannels, bool is3d) { return (is3d || filechannels > 2) ? 1 : filechannels; }
+
+void apply_reverb(System* s, const FMOD_REVERB_PROPERTIES& prop);
+SoundlibEaxReverb read_reverb(System* s);
+
+// World to OpenAL: the listener convention is left-handed, OpenAL right-handed; mirror y.
+inline void to_al(const FMOD_VECTOR& v, float out[3]) { out[0] = v.x; out[1] = -v.y; out[2] = v.z; }
+
+}  // namespace soundlib

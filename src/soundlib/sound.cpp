@@ -1,0 +1,138 @@
+// Sounds: files decoded whole into a buffer at create, or opened as streams that decode while playing.
+#include <algorithm>
+
+#include "soundlib/internal.h"
+
+namespace soundlib {
+
+ALenum al_format(int channels) { return channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16; }
+
+int decode(SNDFILE* f, int filechannels, int outchannels, short* out, int frames) {
+  if (filechannels == outchannels) return int(sf_readf_short(f, out, frames));
+  // Fold to mono: OpenAL only positions and attenuates mono sources.
+  std::vector<short> tmp(size_t(frames) * filechannels);
+  int got = int(sf_readf_short(f, tmp.data(), frames));
+  for (int i = 0; i < got; i++) {
+    int sum = 0;
+    for (int c = 0; c < filechannels; c++) sum += tmp[size_t(i) * filechannels + c];
+    out[i] = short(sum / filechannels);
+  }
+  return got;
+}
+
+void free_sounds(System* s) {
+  for (Sound& snd : s->sounds) {
+    if (snd.buffer) alDeleteBuffers(1, &snd.buffer);
+    snd.buffer = 0;
+    snd.used = false;
+  }
+}
+
+FMOD_RESULT open_file(const char* name, SNDFILE** f, SF_INFO* info) {
+  *info = SF_INFO{};
+  *f = sf_open(name, SFM_READ, info);
+  if (*f) {
+    if (info->channels < 1 || info->samplerate < 1) {
+      sf_close(*f);
+      return FMOD_ERR_FORMAT;
+    }
+    return FMOD_OK;
+  }
+  FILE* probe = fopen(name, "rb");
+  if (!probe) return FMOD_ERR_FILE_NOTFOUND;
+  fclose(probe);
+  return FMOD_ERR_FORMAT;
+}
+
+}  // namespace soundlib
+
+using namespace soundlib;
+
+FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_MODE mode,
+                                    FMOD_CREATESOUNDEXINFO* exinfo, FMOD_SOUND** sound) {
+  if (sound) *sound = nullptr;
+  std::lock_guard<std::mutex> g(lock);
+  System* s = find_system(system);
+  if (!s) return FMOD_ERR_INVALID_HANDLE;
+  if (!s->initialized) return FMOD_ERR_UNINITIALIZED;
+  if (!name || !sound) return FMOD_ERR_INVALID_PARAM;
+  SNDFILE* f;
+  SF_INFO info;
+  FMOD_RESULT r = open_file(name, &f, &info);
+  if (r != FMOD_OK) return r;
+
+  Sound snd;
+  snd.used = true;
+  snd.mode = mode;
+  snd.stream = (mode & FMOD_CREATESTREAM) != 0;
+  snd.is3d = (mode & FMOD_3D) != 0;
+  snd.path = name;
+  if (!snd.stream) {
+    int outch = fold_channels(info.channels, snd.is3d);
+    std::vector<short> pcm;
+    const int chunk = 16384;
+    for (;;) {
+      size_t at = pcm.size();
+      pcm.resize(at + size_t(chunk) * outch);
+      int got = decode(f, info.channels, outch, pcm.data() + at, chunk);
+      pcm.resize(at + size_t(got) * outch);
+      if (got < chunk) break;
+    }
+    if (pcm.empty()) {
+      sf_close(f);
+      return FMOD_ERR_FILE_BAD;
+    }
+    make_current(s);
+    alGenBuffers(1, &snd.buffer);
+    alBufferData(snd.buffer, al_format(outch), pcm.data(), ALsizei(pcm.size() * sizeof(short)), info.samplerate);
+    if (alGetError() != AL_NO_ERROR) {
+      if (snd.buffer) alDeleteBuffers(1, &snd.buffer);
+      sf_close(f);
+      return FMOD_ERR_MEMORY;
+    }
+  }
+  sf_close(f);  // a stream reopens its file for each playback
+
+  int i = 0;
+  while (i < int(s->sounds.size()) && s->sounds[i].used) i++;
+  if (i == int(s->sounds.size())) s->sounds.emplace_back();
+  snd.gen = s->sounds[i].gen + 1;
+  s->sounds[i] = snd;
+  *sound = sound_handle(s, i);
+  return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Sound_SetMode(FMOD_SOUND* sound, FMOD_MODE mode) {
+  std::lock_guard<std::mutex> g(lock);
+  Sound* snd = find_sound(sound, nullptr, nullptr);
+  if (!snd) return FMOD_ERR_INVALID_HANDLE;
+  // Loop modes only; 2D/3D and streaming are fixed when the sound is made.
+  if (mode & (FMOD_LOOP_OFF | FMOD_LOOP_NORMAL))
+    snd->mode = (snd->mode & ~(FMOD_LOOP_OFF | FMOD_LOOP_NORMAL)) | (mode & (FMOD_LOOP_OFF | FMOD_LOOP_NORMAL));
+  return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Sound_Set3DMinMaxDistance(FMOD_SOUND* sound, float min, float max) {
+  std::lock_guard<std::mutex> g(lock);
+  Sound* snd = find_sound(sound, nullptr, nullptr);
+  if (!snd) return FMOD_ERR_INVALID_HANDLE;
+  if (!(min > 0) || !(max >= min)) return FMOD_ERR_INVALID_PARAM;
+  snd->mindist = min;
+  snd->maxdist = max;
+  return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound) {
+  std::lock_guard<std::mutex> g(lock);
+  System* s;
+  int index;
+  Sound* snd = find_sound(sound, &s, &index);
+  if (!snd) return FMOD_ERR_INVALID_HANDLE;
+  make_current(s);
+  for (Channel& c : s->channels)
+    if (c.used && c.sound == index) stop_channel(s, c);
+  if (snd->buffer) alDeleteBuffers(1, &snd->buffer);
+  snd->buffer = 0;
+  snd->used = false;
+  return FMOD_OK;
+}
