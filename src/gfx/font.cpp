@@ -1,11 +1,7 @@
 // The built-in 8x8 font and centred text on dark boxes.
 #include "gfx/gfx.h"
 
-#if __has_include("gfx/fontdata.inc")
-#include "gfx/fontdata.inc"
-#else
-static const char fontpng_base64[] = "";
-#endif
+#include "gfx/fontdata.inc"  // fontpng_base64, made by tools/fontgen
 
 namespace gfx {
 
