@@ -1,0 +1,106 @@
+// The snapshot tool against a fixture castle: usage, the pose, room sprites in the picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "testutil.h"
+#include "world/textures.h"
+
+namespace {
+
+const uint32_t WALLCOLOUR = 0xC86432;   // all channels even: an x face at full light keeps it
+const uint32_t CLOCKCOLOUR = 0x10F020;  // sprites are drawn as they are
+const uint32_t OTHERCOLOUR = 0x404040;
+
+std::vector<unsigned char> flat(uint32_t rgb) {
+  std::vector<unsigned char> rgba(32 * 32 * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = rgb >> 16 & 0xFF;
+    rgba[i + 1] = rgb >> 8 & 0xFF;
+    rgba[i + 2] = rgb & 0xFF;
+    rgba[i + 3] = 255;
+  }
+  return rgba;
+}
+
+// A 16 x 24 walled yard with no floor or ceiling, and a wall across it along x = 7.
+std::string yard() {
+  const int W = 16, H = 24;
+  std::string text = std::to_string(W) + " " + std::to_string(H) + "\n";
+  for (int grid = 0; grid < 3; grid++) {
+    for (int y = 0; y < H; y++) {
+      for (int c = 0; c < W; c++) {
+        int x = W - 1 - c;
+        bool wall = x == 0 || x == W - 1 || y == 0 || y == H - 1 || x == 7;
+        text += grid == 0 && wall ? "1 " : "0 ";
+      }
+      text += "\n";
+    }
+    if (grid < 2) text += "0\n";
+  }
+  return text;
+}
+
+class Snapshot : public ::testing::Test {
+ protected:
+  std::string dir;
+  void SetUp() override {
+    dir = scratchdir("snapshot");
+    std::filesystem::create_directories(dir + "/data/graphics");
+    std::filesystem::create_directories(dir + "/data/maps");
+    std::set<std::string> written;
+    for (int i = 0; i < texturecount; i++) {
+      if (!written.insert(texturenames[i]).second) continue;
+      uint32_t c = i == 1 ? WALLCOLOUR : i == 107 ? CLOCKCOLOUR : OTHERCOLOUR;
+      ASSERT_FALSE(gfx::savePNG(dir + "/" + texturenames[i], flat(c), 32, 32));
+    }
+    std::ofstream(dir + "/data/maps/level1.map") << yard();
+  }
+  int run(const std::string& args) {
+    std::string cmd = "cd '" + dir + "' && '" + toolpath("snapshot") + "' " + args + " >out.txt";
+    return std::system(cmd.c_str());
+  }
+};
+
+TEST_F(Snapshot, NoArgumentsPrintsUsage) {
+  EXPECT_NE(run(""), 0);
+  std::ifstream out(dir + "/out.txt");
+  std::string line;
+  std::getline(out, line);
+  EXPECT_EQ(line.rfind("usage: snapshot", 0), 0u) << line;
+  EXPECT_NE(run("a.png 1 2 west"), 0);  // a heading must be a number
+  EXPECT_FALSE(std::filesystem::exists(dir + "/a.png"));
+}
+
+// Standing at (10.5, 19) facing west: the wall face at x = 8 is 2.5 away, and the
+// library clock stands at (9, 19) right on the line of sight.
+TEST_F(Snapshot, ShowsThePoseAndTheRoomsAsked) {
+  struct Case { const char* args; uint32_t centre; };
+  const Case cases[] = {
+      {"10.5 19 0", WALLCOLOUR},
+      {"10.5 19 0 library", CLOCKCOLOUR},
+      {"10.5 19 0 Library", WALLCOLOUR},
+      // Facing east: the outer wall face at x = 15 is 4.5 away, so lit 3 / 4.5 of the way.
+      {"10.5 19 3.1415193", 0x854221},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::filesystem::remove(dir + "/shot.png");
+    ASSERT_EQ(run(std::string("shot.png ") + c.args), 0);
+    std::vector<uint32_t> pixels;
+    unsigned long w = 0, h = 0;
+    ASSERT_FALSE(gfx::loadImage(pixels, w, h, dir + "/shot.png"));
+    ASSERT_EQ(w, 640u);
+    ASSERT_EQ(h, 480u);
+    uint32_t centre = pixels[240 * 640 + 320] & 0xFFFFFF;
+    EXPECT_EQ(centre, c.centre) << std::hex << centre;
+  }
+}
+
+}  // namespace
