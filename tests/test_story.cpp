@@ -5,6 +5,7 @@
 #include "player/player.h"
 #include "story/game.h"
 #include "story/script.h"
+#include "world/sprites.h"
 #include "testutil.h"
 
 namespace {
@@ -358,16 +359,21 @@ TEST(StoryTables, EveryStateHasOneBody) {
 // Each box must fit inside the 300-pixel box: 37 characters of 8 pixels.
 TEST(StoryTables, EveryBoxFits) {
   // Some bodies save the game; keep that file out of the working tree.
-  std::filesystem::path here = std::filesystem::current_path();
-  std::string sandbox = scratchdir("story_lines");
-  std::filesystem::create_directories(sandbox + "/data");
-  std::filesystem::current_path(sandbox);
+  struct Sandbox {
+    std::filesystem::path home = std::filesystem::current_path();
+    Sandbox() {
+      std::string dir = scratchdir("story_lines");
+      std::filesystem::create_directories(dir + "/data");
+      std::filesystem::current_path(dir);
+    }
+    ~Sandbox() { std::filesystem::current_path(home); }
+  } sandbox;
 
   int boxes = 0;
   for (const StateRow& row : allstates()) {
     game = gameclass();
     game.state = row.state;
-    game.textboxon = false;
+    numsprites = 0;  // rooms added by earlier bodies must not fill the sprite table
     row.body();
     if (!game.textboxon) continue;
     boxes++;
@@ -396,7 +402,6 @@ TEST(StoryTables, EveryBoxFits) {
         ADD_FAILURE() << where << " opens a box of kind " << game.textboxtype;
     }
   }
-  std::filesystem::current_path(here);
   EXPECT_GT(boxes, 0);
 }
 
