@@ -101,6 +101,8 @@ TEST(ScriptedTurn, FaceTurnsTheShorterWayAndEndsExactly) {
       {"0 to quarter", 0, QUARTER, 11, STEP, 0},
       {"0 to the script's single-precision quarter", 0, (double)1.5707597f, 11, STEP, 0},
       {"tie goes positive", 0, HALF, 23, STEP, 0},
+      {"the script's single-precision half is a tie too", 0, (double)3.1415193f, 23, STEP, 0},
+      {"a real difference is no tie", 0, HALF + 0.01, 23, -STEP, 1},
       {"three quarters to 0, through the wrap", THREEQUARTERS, 0, 13, STEP, 1},
       // The wrap leaves a hair more than a quarter turn to go, so one call more.
       {"0 to three quarters goes negative", 0, THREEQUARTERS, 12, -STEP, 1},

@@ -11,6 +11,9 @@ namespace {
 const float HALFTURNF = 3.1415193f;
 const double FACESTEP = HALFTURNF / 24;  // 7.5 degrees per call
 const double FACENEAR = HALFTURNF / 16;  // close enough to snap without a step
+// The script's single-precision half turn sits a hair off half our full turn; the two ways
+// round from 0 must still count as equal, and ties turn the positive way.
+const double TIE = 1e-6;
 
 void tellear() { set_playerpos((float)posX, (float)posY, (float)dirX, (float)dirY); }
 
@@ -65,7 +68,7 @@ bool face(double target) {
     snap(target);
     return true;
   }
-  changedir(ccw > cw ? -FACESTEP : FACESTEP);  // ties turn the positive way
+  changedir(ccw > cw + TIE ? -FACESTEP : FACESTEP);
   if (std::fabs(realdir - target) <= FACESTEP) {
     snap(target);
     sound_walk(false);
