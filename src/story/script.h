@@ -16,6 +16,7 @@ struct StateRow {
 //     {135, [] { mode(2); play_effect(1); next(); }},
 //   };
 //   const Chapter openingstates = {rows, sizeof rows / sizeof rows[0]};
+// (the extern below is what gives that const definition its outside linkage).
 struct Chapter {
   const StateRow* rows;
   int count;
@@ -25,7 +26,7 @@ struct Chapter {
 // core library would be dropped, and with it the chapter. Until a chapter lands, the file
 // src/story/pending_<chapter>.cpp stands in with an empty table; the chapter's author
 // deletes that file when writing the real one.
-extern const Chapter openingstates;      // 1, 5-9 of the opening, 100-113, 130-151, 5020-5043
+extern const Chapter openingstates;      // 1, 7-9, 100-113, 130-151, 5020-5043 (5, 6 are doors)
 extern const Chapter firstdaystates;     // 200-271
 extern const Chapter firstnightstates;   // 400-450
 extern const Chapter seconddaystates;    // 700-722, 300-313, 800-801, 5000-5010
