@@ -137,6 +137,7 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
   c.eof = false;
 
   ALuint src = c.source;
+  alSourceRewind(src);  // back to the initial state, so that unpausing starts it
   const float zero[3] = {0, 0, 0};
   alSourcef(src, AL_GAIN, 1.0f);
   alSourcef(src, AL_PITCH, 1.0f);
