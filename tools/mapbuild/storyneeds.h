@@ -1,0 +1,306 @@
+// What the story asks of the castle map, chapter by chapter: shared by the map test and mapview.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace storyneeds {
+
+const double QUARTER = 1.5707597, HALF = 3.1415193, THREEQUARTERS = 4.7122788;
+
+struct Cell { int x, y; };
+struct Write { int x, y, value; };
+struct Placed { int x, y, state; const char* label; };
+
+// A cell that a scene opens once the player gets to it: `at` is an object to face
+// (or a trigger to step on when `stepped`), `after` an object that must be used first.
+struct Opener { Cell at; Cell opens; bool stepped; Cell after; };
+const Cell NONE = {-1, -1};
+
+// One chapter's world as its set-up state leaves it. Doors that `placeDoors`
+// closes carry their own opening objects; the openers list the rest.
+struct Chapter {
+  const char* name;
+  double x, y, heading;            // start pose
+  const char* doors;               // door string, or nullptr when the chapter sets none
+  std::vector<Write> writes;       // worldMap writes of the set-up, after the doors
+  std::vector<Placed> objects;     // objects of the set-up, after the doors
+  std::vector<Opener> openers;
+  std::vector<Write> before;       // what earlier chapters left, for a chapter that cannot be continued
+};
+
+inline const std::vector<Chapter>& chapters() {
+  static const std::vector<Chapter> table = {
+    {"opening", 9.5, 65.5, 0, "ccccccccccc", {{10, 65, 5}},
+     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}},
+     {{{11, 34}, {11, 32}, true, NONE}}, {}},  // 146 opens the front door after the talk at y 34
+    {"opening, door shut", 11.5, 30.5, HALF, "ccccccccccc", {{10, 65, 5}, {11, 32, 8}},
+     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}}, {}, {}},
+    {"first day", 23.5, 19.5, 0, "lccclllllll", {{13, 18, 40}},
+     {{13, 18, 215, "Examine Bookcase"}, {14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"},
+      {11, 12, 213, "Open Door"}, {13, 6, 211, "Open Door"}, {21, 6, 211, "Open Door"},
+      {24, 8, 211, "Open Door"}, {20, 14, 230, "Examine Necklace"}},
+     {{{13, 18}, {13, 18}, false, NONE}}, {}},
+    {"first night", 19.5, 21.0, HALF, "lccclllllll", {{13, 18, 40}},
+     {{13, 18, 415, "Examine Bookcase"}, {14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"},
+      {11, 12, 411, "Open Door"}, {13, 6, 411, "Open Door"}, {21, 6, 411, "Open Door"},
+      {24, 8, 411, "Open Door"}, {20, 14, 445, "Examine Necklace"},
+      {16, 23, 417, "Examine Bookcase"}, {16, 18, 431, "Examine Bookcase"}, {15, 18, 431, "Examine Bookcase"},
+      {11, 18, 433, "Examine Bookcase"}, {10, 18, 433, "Examine Bookcase"},
+      {11, 23, 435, "Examine Bookcase"}, {10, 23, 435, "Examine Bookcase"},
+      {8, 19, 437, "Examine Bookcase"}, {8, 20, 437, "Examine Bookcase"},
+      {8, 21, 439, "Examine Bookcase"}, {8, 22, 439, "Examine Bookcase"}},
+     {{{13, 18}, {13, 18}, false, {16, 23}}}, {}},  // the book taken from (16, 23) goes back at (13, 18)
+    {"second day", 23.5, 19.5, 0, "lccccllllll", {{13, 18, 40}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}},
+     {{11, 12, 708, "Open Door"}, {14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"},
+      {13, 6, 211, "Open Door"}, {21, 6, 211, "Open Door"}, {24, 8, 211, "Open Door"},
+      {13, 18, 706, "Open secret passage"}, {2, 10, 300, "Talk to Prisoner"}},
+     {{{13, 18}, {13, 18}, false, NONE}, {{11, 12}, {11, 12}, false, NONE}}, {}},
+    {"second night", 19.5, 14.5, HALF, "lccccllllll", {},
+     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {13, 6, 411, "Open Door"},
+      {21, 6, 411, "Open Door"}, {24, 8, 411, "Open Door"},
+      {9, 8, 1115, "Examine Bloody Floor"}, {7, 8, 1115, "Examine Bloody Floor"},
+      {7, 11, 1115, "Examine Bloody Floor"}, {6, 12, 1115, "Examine Bloody Floor"},
+      {3, 10, 1115, "Examine Bloody Floor"}, {2, 11, 1115, "Examine Bloody Floor"}},
+     {}, {}},
+    {"third day", 23.5, 19.5, 0, nullptr,
+     {{13, 18, 40}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}, {11, 12, 0}, {13, 6, 0}},
+     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {21, 6, 211, "Open Door"},
+      {24, 8, 211, "Open Door"}, {13, 18, 245, "Open secret passage"},
+      {11, 2, 1320, "Take Dagger and Kill Prisoner"}, {2, 10, 800, "Talk to Prisoner"}},
+     {{{13, 18}, {13, 18}, false, NONE}}, {}},
+    {"third night", 3.5, 10.5, HALF, nullptr,
+     {{13, 18, 0}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}, {13, 6, 0}, {11, 12, 0}},
+     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {21, 6, 411, "Open Door"},
+      {24, 8, 411, "Open Door"}, {11, 2, 1530, "Examine Bloody Dagger"}},
+     {}, {}},
+    {"fourth day", 23.5, 19.5, 0, nullptr,
+     {{13, 18, 40}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}, {11, 12, 0}, {13, 6, 0}, {21, 6, 0}},
+     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {24, 8, 211, "Open Door"},
+      {13, 18, 1770, "Investigage next room"}, {2, 10, 1715, "Examine Prisoner"},
+      {29, 5, 1725, "Bury prisoner with shovel"}},
+     {{{13, 18}, {13, 18}, false, NONE}}, {}},  // the cut scene 1770 opens the bookcase
+    {"fourth night", 12.5, 2.5, 0, nullptr,
+     {{13, 18, 0}, {14, 23, 0}, {19, 23, 0}, {11, 32, 8}, {11, 12, 0}, {13, 6, 0}, {21, 6, 0}},
+     {{24, 8, 411, "Open Door"}, {25, 3, 2120, "Examine Ground"}, {29, 5, 2122, "Take Shovel"}},
+     {}, {}},
+    {"fifth day", 23.5, 19.5, 0, "lccllllocll", {{13, 18, 40}, {14, 23, 8}, {19, 23, 8}},
+     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {13, 18, 245, "Open secret passage"}},
+     {{{13, 18}, {13, 18}, false, NONE}}, {}},
+    {"final room", 23.5, 19.5, 0, "lccllllolcl",
+     {{13, 18, 0}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}, {24, 8, 0}},
+     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}}, {}, {}},
+    // Played through from the final room: the final door shut behind Orlena as block 5.
+    {"ending", 22.5, 8.5, HALF, "loooooocllc", {}, {}, {}, {{13, 18, 0}, {11, 32, 8}, {26, 42, 5}}},
+  };
+  return table;
+}
+
+// Triggers each chapter must let the player step on.
+struct Trigger { const char* chapter; int state; std::vector<Cell> cells; };
+inline const std::vector<Trigger>& triggers() {
+  static const std::vector<Trigger> table = {
+    {"opening", 139, {{2, 56}}},
+    {"opening", 100, {{10, 52}, {11, 52}, {12, 52}}},
+    {"opening", 140, {{10, 34}, {11, 34}, {12, 34}}},
+    {"opening", 5020, {{11, 30}}},
+    {"opening, door shut", 5030, {{13, 22}, {14, 22}, {15, 22}}},
+    {"opening, door shut", 5040, {{18, 22}, {19, 22}, {20, 22}}},
+    {"first day", 226, {{17, 14}, {17, 15}, {17, 16}}},
+    {"first day", 238, {{13, 17}}},
+    {"first day", 240, {{13, 19}}},
+    {"first day", 270, {{13, 25}, {15, 25}}},
+    {"second day", 238, {{13, 17}}},
+    {"second day", 711, {{5, 10}, {6, 10}}},
+    {"second day", 5000, {{13, 19}}},
+    {"second day", 720, {{13, 25}, {15, 25}}},
+    {"second night", 1112, {{11, 12}}},
+    {"third day", 238, {{13, 17}}},
+    {"third day", 1350, {{13, 6}}},
+    {"third day", 1370, {{13, 25}, {15, 25}}},
+    {"third night", 1520, {{13, 6}}},
+    {"fourth day", 1720, {{21, 6}}},
+    {"fourth day", 1721, {{21, 7}}},
+    {"fourth day", 238, {{13, 17}}},
+    {"fourth day", 1850, {{13, 25}, {15, 25}}},
+    {"fourth night", 2118, {{21, 5}}},
+    {"fifth day", 238, {{13, 17}}},
+    // (28, 11) and (28, 15) stand in the kingdom door's wall and never fire; the rest fence the door.
+    {"fifth day", 2500, {{32, 8}, {32, 9}, {32, 10}, {32, 11}, {32, 12}, {32, 13}, {32, 14}, {32, 15},
+                         {32, 16}, {32, 17}, {29, 11}, {30, 11}, {31, 11}, {33, 11}, {34, 11},
+                         {35, 11}, {36, 11}, {37, 11}, {29, 15}, {30, 15}, {31, 15}, {33, 15},
+                         {34, 15}, {35, 15}, {36, 15}, {37, 15}}},
+    {"final room", 2700, {{28, 30}}},
+  };
+  return table;
+}
+
+// Objects each chapter must let the player face within reach.
+struct Object { const char* chapter; int state; std::vector<Cell> cells; };
+inline const std::vector<Object>& objects() {
+  static const std::vector<Object> table = {
+    {"opening", 5, {{14, 23}}},
+    {"opening, door shut", 6, {{19, 23}}},
+    {"opening, door shut", 7, {{23, 20}, {23, 21}, {22, 20}, {22, 21}}},
+    {"first day", 215, {{13, 18}}},
+    {"first day", 230, {{20, 14}}},
+    {"first day", 213, {{11, 12}}},
+    {"first day", 211, {{13, 6}, {21, 6}, {24, 8}}},
+    {"first day", 221, {{15, 15}}},
+    {"first night", 415, {{13, 18}}},
+    {"first night", 417, {{16, 23}}},
+    {"first night", 431, {{16, 18}, {15, 18}}},
+    {"first night", 433, {{11, 18}, {10, 18}}},
+    {"first night", 435, {{11, 23}, {10, 23}}},
+    {"first night", 437, {{8, 19}, {8, 20}}},
+    {"first night", 439, {{8, 21}, {8, 22}}},
+    {"first night", 445, {{20, 14}}},
+    {"second day", 708, {{11, 12}}},
+    {"second day", 706, {{13, 18}}},
+    {"second day", 300, {{2, 10}}},
+    {"second night", 114, {{15, 15}}},
+    {"second night", 1115, {{9, 8}, {7, 8}, {7, 11}, {6, 12}, {3, 10}, {2, 11}}},
+    {"third day", 245, {{13, 18}}},
+    {"third day", 1320, {{11, 2}}},
+    {"third day", 800, {{2, 10}}},
+    {"third night", 1530, {{11, 2}}},
+    {"fourth day", 1770, {{13, 18}}},
+    {"fourth day", 1715, {{2, 10}}},
+    {"fourth day", 1725, {{29, 5}}},
+    {"fourth night", 2120, {{25, 3}}},
+    {"fourth night", 2122, {{29, 5}}},
+    {"fourth night", 411, {{24, 8}}},
+    {"fifth day", 245, {{13, 18}}},
+    {"fifth day", 119, {{28, 13}}},
+    {"final room", 120, {{28, 30}}},
+    {"ending", 118, {{24, 8}}},
+    {"ending", 121, {{26, 42}}},
+  };
+  return table;
+}
+
+// Places a chapter must keep out of reach, or the story runs out of order.
+struct Forbidden { const char* chapter; const char* why; std::vector<Cell> cells; };
+inline const std::vector<Forbidden>& forbidden() {
+  static const std::vector<Forbidden> table = {
+    {"opening", "the passage and the doors beyond it", {{13, 17}, {14, 15}, {12, 12}, {13, 7}, {23, 8}, {26, 20}}},
+    {"opening, door shut", "the garden, once the door has shut", {{11, 33}}},
+    {"first day", "beyond doors 4 to 7", {{10, 12}, {13, 5}, {21, 5}, {25, 8}}},
+    {"first night", "beyond doors 4 to 7", {{10, 12}, {13, 5}, {21, 5}, {25, 8}}},
+    {"second day", "the armory, the garden, beyond the gate", {{13, 5}, {21, 5}, {25, 8}}},
+    {"second night", "the library, the armory, the garden, beyond the gate", {{13, 19}, {13, 5}, {21, 5}, {25, 8}}},
+    {"third day", "the garden, beyond the gate", {{21, 5}, {25, 8}}},
+    {"third night", "the garden, beyond the gate", {{21, 5}, {25, 8}}},
+    {"fourth day", "beyond the gate", {{25, 8}}},
+    {"fourth night", "beyond the gate", {{25, 8}}},
+    {"fifth day", "the lake, the final room and the locked rooms", {{29, 30}, {26, 43}, {16, 15}, {10, 12}, {13, 5}, {21, 5}}},
+    {"final room", "the grounds, the final room", {{29, 13}, {26, 43}}},
+    {"ending", "the grounds and the lake", {{29, 13}, {29, 30}}},
+  };
+  return table;
+}
+
+// Objects that must stay out of reach: the opening's door objects would jump ahead in the story.
+inline const std::vector<Forbidden>& unfaceable() {
+  static const std::vector<Forbidden> table = {
+    {"opening", "the door objects beyond the bookcase",
+     {{15, 15}, {11, 12}, {13, 6}, {21, 6}, {24, 8}, {28, 13}, {28, 30}, {26, 42}}},
+    {"fourth night", "the kingdom, lake and final doors", {{28, 13}, {28, 30}, {26, 42}}},
+  };
+  return table;
+}
+
+// Triggers that must be stepped on: with their cells blocked, the places beyond stay out of reach.
+struct Funnel {
+  const char* chapter; const char* what; double x, y;  // where the player comes from
+  std::vector<Cell> blocked, beyond, unfaceable;
+};
+inline const std::vector<Funnel>& funnels() {
+  static const std::vector<Funnel> table = {
+    {"opening", "139 before the meeting", 9.5, 65.5, {{2, 56}}, {{10, 53}, {11, 52}}, {}},
+    {"opening", "100 on the bridge", 9.5, 65.5, {{10, 52}, {11, 52}, {12, 52}}, {{11, 51}, {11, 34}}, {}},
+    {"opening", "140 before the porch", 11.5, 40.5, {{10, 34}, {11, 34}, {12, 34}}, {{11, 33}}, {}},
+    {"opening", "5020 in the hall", 11.5, 31.5, {{11, 30}}, {{11, 25}, {14, 24}}, {}},
+    {"first day", "going to bed from the library", 14.5, 24.5, {{13, 25}, {15, 25}}, {{19, 24}, {11, 30}}, {}},
+    {"first day", "going to bed from the hall", 11.5, 28.5, {{13, 25}, {15, 25}}, {{14, 24}, {19, 24}}, {}},
+    {"first day", "238 inside the passage", 13.5, 19.5, {{13, 17}}, {{13, 16}}, {}},
+    {"first day", "240 in front of the bookcase", 13.5, 16.5, {{13, 19}}, {{12, 20}, {14, 24}}, {}},
+    {"second day", "711 before the prisoner", 12.5, 12.5, {{5, 10}, {6, 10}}, {{4, 10}}, {{2, 10}}},
+    {"third day", "1350 in the armory doorway", 13.5, 8.5, {{13, 6}}, {{13, 5}}, {{11, 2}}},
+    {"third night", "1520 in the armory doorway", 3.5, 10.5, {{13, 6}}, {{13, 5}}, {{11, 2}}},
+    {"fourth night", "2118 in the garden", 12.5, 2.5, {{21, 5}}, {{22, 5}}, {{25, 3}, {29, 5}}},
+    {"fifth day", "2500 around the kingdom door", 27.5, 13.5,
+     {{32, 8}, {32, 9}, {32, 10}, {32, 11}, {32, 12}, {32, 13}, {32, 14}, {32, 15}, {32, 16}, {32, 17},
+      {29, 11}, {30, 11}, {31, 11}, {33, 11}, {34, 11}, {35, 11}, {36, 11}, {37, 11},
+      {29, 15}, {30, 15}, {31, 15}, {33, 15}, {34, 15}, {35, 15}, {36, 15}, {37, 15}},
+     {{33, 13}, {40, 8}, {40, 17}}, {}},
+  };
+  return table;
+}
+
+// A scripted walk: moves of the player along one axis, and marks where the scene
+// changes the world or arms triggers that later moves must not cross.
+struct Move { char kind; double step, target; int x, y, value; };
+inline Move mx(double s, double t) { return {'x', s, t, 0, 0, 0}; }
+inline Move my(double s, double t) { return {'y', s, t, 0, 0, 0}; }
+inline Move write(int x, int y, int v) { return {'w', 0, 0, x, y, v}; }
+inline Move arm(int x, int y) { return {'a', 0, 0, x, y, 0}; }
+
+// How a walk starts: from every pose that faces `from` (an object), from every
+// position in cell `from`, or with x set to `setx` from a pose facing `from`.
+struct Walk {
+  const char* name; const char* chapter;
+  char start;  // 'f' faced object, 'c' any point of a cell, 'r' any point of the region reached from `from`
+  Cell from; double setx;
+  std::vector<Write> before;  // what the scene has opened by the time it walks
+  std::vector<Cell> live;     // triggers lying in wait when it starts
+  std::vector<Move> moves;
+};
+inline const std::vector<Walk>& walks() {
+  static const std::vector<Walk> table = {
+    {"walk back (242, 262, 5002)", "first day", 'c', {13, 19}, 0, {{13, 18, 0}},
+     {{13, 25}, {15, 25}, {13, 17}}, {my(0.1, 20.5000001)}},
+    {"dagger to the prisoner (1323-1339)", "third day", 'f', {11, 2}, 0, {},
+     {{13, 17}},
+     {mx(0.15, 13.5), my(0.15, 12.5), mx(-0.15, 9.5), my(-0.15, 10.5), mx(-0.15, 3.5), mx(0.1, 4.5)}},
+    {"bookcase to the garden (1770-1780)", "fourth day", 'f', {13, 18}, 13.5, {{13, 18, 0}},
+     {}, {my(-0.2, 8.5), mx(0.2, 21.5), my(-0.2, 5.5)}},
+    {"the burial (1727-1808)", "fourth day", 'f', {29, 5}, 0, {{13, 18, 0}},
+     {{13, 17}},
+     {mx(-0.2, 21.5), my(0.2, 8.5), mx(-0.2, 13.5), my(0.2, 12.5), mx(-0.2, 9.5), my(-0.2, 10.5),
+      mx(-0.2, 4.5), mx(0.2, 9.5), my(0.2, 12.5), mx(0.2, 13.5), my(-0.2, 8.5), mx(0.2, 21.5),
+      my(-0.2, 5.5), arm(21, 6), arm(21, 7), mx(0.2, 24.5), mx(0.2, 28.5), mx(-0.2, 25.5),
+      mx(-0.2, 24.5), mx(0.2, 25.5)}},
+    {"to the final room (2712-2729)", "final room", 'r', {28, 30}, 0, {{28, 30, 0}},
+     {},
+     {mx(0.1, 29.5), mx(-0.1, 26.5), my(0.1, 40.5), write(26, 42, 53), write(26, 42, 0), my(0.1, 45.5)}},
+  };
+  return table;
+}
+
+// Emily's walks: her sprite's stored positions, frame by frame, must stay on open cells.
+struct SpriteWalk { const char* name; double x, y, dx, dy; char until; double limit; std::vector<Write> world; };
+inline const std::vector<SpriteWalk>& spritewalks() {
+  static const std::vector<SpriteWalk> table = {
+    {"112 to the porch", 11.5, 50.5, 0, -0.25, 'y', 33.6, {}},
+    {"149 through the front door", 11.5, 33.6, 0, -0.35, 'y', 25.5, {{11, 32, 0}}},
+    {"150 into the corridor", 11.5, 25.2, 0.1, 0, 'X', 12.5, {{11, 32, 0}}},
+  };
+  return table;
+}
+
+// Where the player stands at the start of a scene or a chapter.
+struct Pose { const char* what; double x, y; };
+inline const std::vector<Pose>& poses() {
+  static const std::vector<Pose> table = {
+    {"arrival", 9.5, 65.5},
+    {"Orlena's bed", 23.5, 19.5},
+    {"first night", 19.5, 21.0},
+    {"second night", 19.5, 14.5},
+    {"third night", 3.5, 10.5},
+    {"fourth night", 12.5, 2.5},
+    {"ending", 22.5, 8.5},
+  };
+  return table;
+}
+
+}  // namespace storyneeds
