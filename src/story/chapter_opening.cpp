@@ -1,0 +1,235 @@
+// The opening: Jeff comes to the castle to meet Emily, follows her in, and loses her.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+// The triggers of one row of cells share a state, so one removetrigger clears the row.
+void triggerrow(int x0, int x1, int y, int state) {
+  for (int x = x0; x <= x1; x++) game.addtrigger(x, y, state);
+}
+
+const StateRow rows[] = {
+    // A new game: Jeff at the end of the hedge lane, every door shut.
+    {1, [] {
+       backdrop = 1;
+       game.placeDoors("ccccccccccc");
+       game.addobject(14, 23, 5, "Open Door");
+       game.addobject(19, 23, 6, "Open Door");
+       changedir(-realdir);
+       changedir(0.0);
+       moveto(9.5, 65.5);
+       jump(130);
+       set_reverb(REVERB_PLAIN);
+     }},
+
+    // Bed: the search ends at her empty bed, and the night closes over him.
+    {7, [] {
+       game.removeobject(7);
+       mode(1);
+       backdrop = 0;
+       box(0, "Cold. No one has lain here tonight.");
+     }},
+    {8, [] { do_fadeout(); }},
+    {9, [] { jump(200); }},
+
+    // The meeting on the bridge.
+    {100, [] {
+       mode(2);
+       game.removetrigger(100);
+       next();
+     }},
+    {101, [] { faceq(QUARTER); }},
+    {102, [] {
+       mode(1);
+       box(1, "Jeff, you came! I was afraid...");
+     }},
+    {103, [] { box(0, "You wrote, and I came. How else?"); }},
+    {104, [] { box(1, "Hush. Softly. The walls have ears."); }},
+    {105, [] {
+       box(0, "You are so pale, Emily. Is he cruel",
+           "to you? Say one word and we leave",
+           "tonight, and never look back.");
+     }},
+    {106, [] {
+       box(1, "Not here, not out in the open.",
+           "There are things I must tell you.");
+     }},
+    {107, [] {
+       box(1, "My lord rides out at nightfall and",
+           "does not come back before morning.");
+     }},
+    {108, [] {
+       box(0, "Then let him ride. Lead me where",
+           "you will, and I will follow.");
+     }},
+    {109, [] {
+       box(1, "Come to the door, then, and keep",
+           "to the shadow of the hedges.");
+     }},
+    {110, [] { box(1, "Quickly now. The light is going."); }},
+    {111, [] {
+       mode(2);
+       removesprites(45);
+       addsprite(12.5, 50.5, 46);
+       play_effect(2);
+       next();
+     }},
+    // She walks ahead; Jeff may follow at his own pace.
+    {112, [] {
+       mode(0);
+       movesprite(0.0, -0.25, 46);
+       if (getspritey(46) < 33.6) next();
+     }},
+    {113, [] {
+       removesprites(46);
+       addsprite(12.5, 33.6, 45);
+       mode(0);
+       jump(0);
+     }},
+
+    // The start of the lane: Jeff thinks of her on the way in.
+    {130, [] {
+       mode(1);
+       numsprites = 0;
+       game.removetriggers(20, 49);
+       next();
+     }},
+    {131, [] { box(0, "So this is where he brought her."); }},
+    {132, [] {
+       box(0, "Her letter said to come at dusk,",
+           "and to tell no one in the village.");
+     }},
+    {133, [] {
+       box(0, "A year since the wedding, and not",
+           "one word from her until now.");
+     }},
+    {134, [] {
+       box(0, "If her lord should find me here...",
+           "No. She sent for me. I will go on.");
+     }},
+    {135, [] {
+       mode(2);
+       play_effect(1);
+       next();
+     }},
+    {136, [] {
+       triggerrow(10, 12, 52, 100);
+       triggerrow(10, 12, 34, 140);
+       game.addtrigger(2, 56, 139);
+       worldMap[10][65] = 5;  // the lane closes behind him
+       addroom("frontgarden");
+       endscene();
+     }},
+    // The garden opens out and she is there, across the moat.
+    {139, [] {
+       game.removetrigger(139);
+       addsprite(12.5, 50.5, 45);
+       jump(0);
+     }},
+
+    // At the front door.
+    {140, [] {
+       mode(2);
+       game.removetrigger(140);
+       next();
+     }},
+    {141, [] { faceq(QUARTER); }},
+    {142, [] {
+       mode(1);
+       box(1, "Inside, the halls are dark. Stay",
+           "close, and do not call my name.");
+     }},
+    {143, [] {
+       box(0, "Emily, wait. The necklace I gave",
+           "you, the silver one... you do not",
+           "wear it any more?");
+     }},
+    {144, [] {
+       box(0, "Whatever he has done to you, I will",
+           "not leave this place without you.");
+     }},
+    {145, [] { box(1, "Inside. You will know everything."); }},
+    {146, [] {
+       worldMap[11][32] = 0;
+       doorsound(11, 32);
+       wait(15);
+     }},
+    {147, [] { box(1, "Count to ten, then follow me in."); }},
+    {148, [] {
+       mode(2);
+       removesprites(45);
+       addsprite(12.5, 33.6, 46);
+       play_effect(3);
+       next();
+     }},
+    {149, [] {
+       mode(2);
+       movesprite(0.0, -0.35, 46);
+       if (getspritey(46) < 25.5) next();
+     }},
+    {150, [] {
+       movesprite(0.1, 0.0, 46);
+       if (getspritex(46) > 12.5) next();
+     }},
+    {151, [] {
+       removesprites(46);
+       game.addtrigger(11, 30, 5020);
+       endscene();
+     }},
+
+    // Inside: the door shuts behind him and she is nowhere.
+    {5020, [] {
+       game.removetrigger(5020);
+       mode(2);
+       next();
+     }},
+    {5021, [] { faceq(THREEQ); }},
+    {5022, [] { wait(10); }},
+    {5023, [] {
+       worldMap[11][32] = 8;
+       doorsound(11, 32);
+       wait(10);
+     }},
+    {5024, [] { faceq(QUARTER); }},
+    {5025, [] {
+       triggerrow(13, 15, 22, 5030);
+       endscene();
+     }},
+    {5030, [] {
+       mode(1);
+       game.removetrigger(5030);
+       box(0, "Emily? Are you in here?");
+     }},
+    {5031, [] {
+       triggerrow(18, 20, 22, 5040);
+       box(0, "Only books and dust. She must have",
+           "gone through the other door.");
+     }},
+    {5032, [] { endscene(); }},
+    {5040, [] {
+       mode(1);
+       game.removetrigger(5040);
+       box(0, "Emily? I heard the door. Answer me!");
+     }},
+    {5041, [] {
+       game.addobject(23, 20, 7, "Examine Bed");
+       game.addobject(23, 21, 7, "Examine Bed");
+       game.addobject(22, 20, 7, "Examine Bed");
+       game.addobject(22, 21, 7, "Examine Bed");
+       box(0, "A bedchamber. Her bed, it must be.");
+     }},
+    {5042, [] {
+       box(0, "She cannot have gone far. Unless",
+           "she hides from someone... from him.");
+     }},
+    {5043, [] { endscene(); }},
+};
+
+}  // namespace
+
+const Chapter openingstates = {rows, sizeof rows / sizeof rows[0]};
