@@ -111,21 +111,22 @@ TEST_F(Walls, FloorAndCeilingBandsAndTheirLight) {
   solid(3, 0xC8C8C8);
   block(3, 3, 3);
   room(5, 5, 30, 30, 3);
-  solid(6, 0xC8C8C8);
-  solid(7, 0xC864C8);
+  // Odd channels once halved, so a slightly wrong light shows after truncation.
+  solid(6, 0xFEFEFE);
+  solid(7, 0xFE80FE);
   floors(7);
   ceilings(8);
   face(12.0, 10.5, -1, 0);  // wall 6 ahead: rows 100..139
   struct Case { int row; uint32_t normal, full; };
   const Case cases[] = {
-      {0, 0xC864C8, 0xC864C8},    // top ceiling row, distance 1: full light
-      {24, 0xA050A0, 0xC864C8},   // ceiling at 1.25
-      {90, 0x321932, 0xC864C8},   // ceiling at 4
+      {0, 0xFE80FE, 0xFE80FE},    // top ceiling row, distance 1: full light
+      {24, 0xCB66CB, 0xFE80FE},   // ceiling at 1.25: light 0.8
+      {90, 0x3F203F, 0xFE80FE},   // ceiling at 4: light 0.25
       {100, 0x646464, 0xC8C8C8},  // first wall row
       {139, 0x646464, 0xC8C8C8},  // last wall row
-      {149, 0x323232, 0xC8C8C8},  // floor at 4
-      {215, 0xA0A0A0, 0xC8C8C8},  // floor at 1.25
-      {239, 0xC8C8C8, 0xC8C8C8},  // bottom floor row, distance 1
+      {149, 0x3F3F3F, 0xFEFEFE},  // floor at 4
+      {215, 0xCBCBCB, 0xFEFEFE},  // floor at 1.25
+      {239, 0xFEFEFE, 0xFEFEFE},  // bottom floor row, distance 1
   };
   for (int s : {0, 2}) {
     SCOPED_TRACE(testing::Message() << "shadows " << s);
