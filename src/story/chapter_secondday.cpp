@@ -1,0 +1,217 @@
+// The second day: Orlena opens the passage again, finds the chamber below and its prisoner.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+// Both bed cells share a state, so one removetrigger clears the pair.
+void bedtriggers(int state) {
+  game.addtrigger(13, 25, state);
+  game.addtrigger(15, 25, state);
+}
+
+const StateRow rows[] = {
+    // The prisoner. He has waited years for anyone to come.
+    {300, [] {
+       game.removeobject(300);
+       mode(1);
+       boxm(2, "Sir? Can you hear me? Who are you?");
+     }},
+    {301, [] { boxm(4, "Light... it hurts... put it out..."); }},
+    {302, [] { boxm(2, "Who did this to you? My husband?"); }},
+    {303, [] {
+       boxm(4, "Years... I count the drops of water.",
+            "He comes... he asks... he smiles...");
+     }},
+    {304, [] { boxm(2, "I will find the key. I will free you."); }},
+    {305, [] { boxm(4, "No key. No door. Only... the end."); }},
+    {306, [] { boxm(2, "Then what can I do? Tell me."); }},
+    {307, [] {
+       boxm(4, "A blade. Next door... his blades...",
+            "Quick. In the heart. Please. Please.");
+     }},
+    {308, [] {
+       boxm(2, "I cannot. I have never harmed a",
+            "living thing. Do not ask it of me.");
+     }},
+    {309, [] {
+       boxm(4, "Then I tell him. When he comes...",
+            "I tell him the lady was here.");
+     }},
+    {310, [] {
+       boxm(4, "He will know you opened his doors.",
+            "He knows... he always knows...");
+     }},
+    {311, [] {
+       boxm(4, "Think on the blade, lady. Think...",
+            "and come back. Come back to me.");
+     }},
+    {312, [] { boxm(2, "I... I must go. Forgive me."); }},
+    // Once he has spoken, the passage closes behind her and the bed waits.
+    {313, [] {
+       game.removetrigger(240);
+       game.addtrigger(13, 19, 5000);
+       bedtriggers(720);
+       game.addobject(2, 10, 800, "Talk to prisoner");
+       play_effect(34);
+       endscene();
+     }},
+
+    // The start of the day: the lord goes out, and leaves her the keys.
+    {700, [] {
+       savestate(700);
+       mode(1);
+       changedir(-realdir);
+       moveto(23.5, 19.5);
+       cleartables();
+       numsprites = 0;
+       set_player(1);
+       boxm(2, "You are dressed for riding, my lord.",
+            "Will you be gone the whole day?");
+     }},
+    {701, [] { boxm(3, "Until dusk. Do not wait at the gate."); }},
+    {702, [] {
+       boxm(2, "Then I shall walk the halls again.",
+            "They are so very quiet.");
+     }},
+    {703, [] {
+       boxm(3, "Walk where you please, my dear.",
+            "Every key is yours but one.");
+     }},
+    {704, [] { do_fadein(); }},
+    {705, [] {
+       backdrop = 1;
+       play_effect(15);
+       jump(710);
+       mode(0);
+     }},
+
+    // The passage and the door beyond it.
+    {706, [] {
+       mode(1);
+       box(2, "The same book, the same shelf. I",
+           "told myself I would not come back.");
+     }},
+    {707, [] {
+       game.removeobject(706);
+       worldMap[13][18] = 0;
+       bookcasesound();
+       endscene();
+     }},
+    {708, [] {
+       mode(1);
+       game.removeobject(708);
+       game.opendoor(4);
+       box(2, "Yesterday this door was locked.",
+           "Today it opens at a touch.");
+     }},
+    {709, [] { endscene(); }},
+
+    // The world of the second day: the torture chamber unlocked, and its prisoner crying.
+    {710, [] {
+       cleartables();
+       numsprites = 0;
+       game.placeDoors("lccccllllll");
+       std::pair<int, int> door4 = game.getDoor(4);
+       game.addobject(door4.first, door4.second, 708, "Open Door");
+       worldMap[13][18] = 40;
+       game.addobject(14, 23, 5, "Open Door");
+       worldMap[14][23] = 8;
+       game.addobject(19, 23, 6, "Open Door");
+       worldMap[19][23] = 8;
+       worldMap[11][32] = 8;
+       game.addobject(13, 6, 211, "Open Door");
+       game.addobject(21, 6, 211, "Open Door");
+       game.addobject(24, 8, 211, "Open Door");
+       game.addobject(13, 18, 706, "Open secret passage");
+       game.addtrigger(13, 17, 238);
+       addroom("treasury");
+       addroom("torture");
+       game.addtrigger(5, 10, 711);
+       game.addtrigger(6, 10, 711);
+       game.addobject(2, 10, 300, "Talk to Prisoner");
+       place_sound(0, 2, 10);
+       activate_sound(0);
+       jump(0);
+     }},
+
+    // The chamber's mouth: she turns and sees him.
+    {711, [] {
+       game.removetrigger(711);
+       mode(2);
+       faceq(0.0f);
+     }},
+    {712, [] {
+       mode(1);
+       box(2, "Dear God. There is a man in there.");
+     }},
+    {713, [] { box(2, "Chained... and he is still alive."); }},
+    {714, [] { endscene(); }},
+
+    // Going to bed: his cries go on until the day has faded out.
+    {720, [] {
+       game.removetrigger(720);
+       backdrop = 0;
+       mode(1);
+       next();
+     }},
+    {721, [] { do_fadeout(); }},
+    {722, [] {
+       deactivate_sound(0);
+       jump(1100);
+     }},
+
+    // What he says to her every time after.
+    {800, [] {
+       boxm(4, "Go, then. Run to your soft bed.",
+            "I will tell him. I will tell him.");
+     }},
+    {801, [] { endscene(); }},
+
+    // Out through the passage after the prisoner: it shuts, and she does not open it again.
+    {5000, [] {
+       game.removetrigger(5000);
+       mode(2);
+       next();
+     }},
+    {5001, [] { faceq(QUARTER); }},
+    {5002, [] { walkback(); }},
+    {5003, [] {
+       worldMap[13][18] = 40;
+       wait(10);
+     }},
+    {5004, [] {
+       mode(1);
+       box(2, "Let it stay shut. Let it stay shut.");
+     }},
+    {5005, [] {
+       box(2, "That poor man, hanging in the dark",
+           "for years, beneath my very feet.");
+     }},
+    {5006, [] {
+       box(2, "And my lord, with his gentle hands",
+           "and his soft voice. Can it be him?");
+     }},
+    {5007, [] {
+       box(2, "He begged me to kill him. I could",
+           "not. I cannot even think of it.");
+     }},
+    {5008, [] {
+       box(2, "If he tells my lord that I was",
+           "there... but who would listen?");
+     }},
+    {5009, [] {
+       box(2, "I must sleep, and smile at him, and",
+           "show him nothing. Nothing at all.");
+     }},
+    {5010, [] { endscene(); }},
+};
+
+}  // namespace
+
+const Chapter seconddaystates = {rows, sizeof rows / sizeof rows[0]};

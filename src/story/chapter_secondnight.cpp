@@ -1,0 +1,92 @@
+// The second night: Jeff wakes in the treasury and follows a trail of blood into the chamber.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+// The trail: from the chamber's door to the alcove where the prisoner hangs.
+const int bloodcells[][2] = {{9, 8}, {7, 8}, {7, 11}, {6, 12}, {3, 10}, {2, 11}};
+
+const StateRow rows[] = {
+    // In the bedroom: he watches her, and she lies to him.
+    {1100, [] {
+       savestate(1100);
+       game.orlenapos();
+       boxm(3, "You are pale tonight, my dear.");
+     }},
+    {1101, [] {
+       boxm(2, "It is nothing, my lord. A chill",
+            "from the old stone, no more.");
+     }},
+    {1102, [] { boxm(3, "The lower halls are colder still."); }},
+    {1103, [] { boxm(2, "I have not been down there."); }},
+    {1104, [] {
+       boxm(3, "Of course not. Sleep now, Orlena.",
+            "I shall sit by you a while.");
+     }},
+    // Her last word, and the night passes to Jeff among the gold.
+    {1105, [] {
+       cleartables();
+       numsprites = 0;
+       boxm(2, "Goodnight, my lord.");
+       changedir(-realdir);
+       changedir(HALF);
+       set_player(0);
+       moveto(19.5, 14.5);
+     }},
+    {1106, [] { do_fadein(); }},
+    {1107, [] {
+       backdrop = 1;
+       play_effect(17);
+       jump(1110);
+       mode(0);
+     }},
+
+    // The world of the second night: the chamber door shut but not locked, blood beyond it.
+    {1110, [] {
+       cleartables();
+       numsprites = 0;
+       game.placeDoors("lccccllllll");
+       game.addobject(14, 23, 5, "Open Door");
+       game.addobject(19, 23, 6, "Open Door");
+       game.addobject(13, 6, 411, "Open Door");
+       game.addobject(21, 6, 411, "Open Door");
+       game.addobject(24, 8, 411, "Open Door");
+       game.addtrigger(11, 12, 1112);
+       for (const int* c : bloodcells) game.addobject(c[0], c[1], 1115, "Examine Bloody Floor");
+       jump(0);
+     }},
+
+    // The doorway of the chamber.
+    {1112, [] {
+       mode(1);
+       game.removetrigger(1112);
+       box(0, "Last night this door would not",
+           "move. Tonight it opens for me.");
+     }},
+    {1113, [] { box(0, "There is something dark on the floor."); }},
+    {1114, [] { endscene(); }},
+
+    // Any of the stains: the first one he kneels by ends the night.
+    {1115, [] {
+       mode(1);
+       game.prompttime = 0;  // a stale prompt would start this again next chapter
+       box(0, "Blood. Still wet, and a trail of it.");
+     }},
+    {1116, [] { box(0, "Someone was dragged here, or carried."); }},
+    {1117, [] {
+       backdrop = 0;
+       box(0, "Emily... God, let it not be yours.");
+     }},
+    {1118, [] { do_fadeout(); }},
+    {1119, [] { jump(1300); }},
+};
+
+}  // namespace
+
+const Chapter secondnightstates = {rows, sizeof rows / sizeof rows[0]};
