@@ -11,9 +11,9 @@
 const int FIXTURERATE = 44100;
 
 // A sine tone (or, with freq 0, deterministic noise) of the given length, written as WAV or Ogg Vorbis
-// by the file's extension. Every channel carries the same signal.
+// by the file's extension. Every channel carries the same signal; only the first duty part of it sounds.
 inline bool write_tone(const std::string& path, double seconds, double freq = 440.0, double amp = 0.5,
-                       int channels = 1) {
+                       int channels = 1, double duty = 1.0) {
   SF_INFO info = {};
   info.samplerate = FIXTURERATE;
   info.channels = channels;
@@ -32,6 +32,7 @@ inline bool write_tone(const std::string& path, double seconds, double freq = 44
       seed = seed * 1103515245u + 12345u;
       v = amp * (double((seed >> 8) & 0xFFFF) / 32768.0 - 1.0);
     }
+    if (i >= duty * frames) v = 0;
     for (int c = 0; c < channels; c++) pcm[size_t(i) * channels + c] = float(v);
   }
   sf_writef_float(f, pcm.data(), frames);
