@@ -52,7 +52,7 @@ const Cue CUES[] = {
 };
 static_assert(sizeof(CUES) / sizeof(CUES[0]) == 42, "one row for each cue 1..42");
 
-const ReverbSettings HALL = {0.82, 0.45, 2.2, 0.02, 1.3};
+const ReverbSettings HALL = {0.82, 0.45, 1.8, 0.02, 1.3};
 
 // The title theme and the end music share their first eight bars.
 const char* THEME_A_CHORDS = "Dm:4 Bb:4 Gm:4 Asus4:2 A:2 Dm:4 F/C:4 Bb:4 A:4";
