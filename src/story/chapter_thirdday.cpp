@@ -1,0 +1,182 @@
+// The third day: the armory stands open, and Orlena ends the prisoner's suffering with a dagger.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+// Both bed cells share a state, so one removetrigger clears the pair.
+void bedtriggers(int state) {
+  game.addtrigger(13, 25, state);
+  game.addtrigger(15, 25, state);
+}
+
+const StateRow rows[] = {
+    // The start of the day: he is going out again, and he has noticed something.
+    {1300, [] {
+       savestate(1300);
+       mode(1);
+       changedir(-realdir);
+       moveto(23.5, 19.5);
+       set_player(1);
+       boxm(2, "You were gone before I woke, my lord.");
+     }},
+    {1301, [] { boxm(3, "Matters below stairs. Nothing to you."); }},
+    {1302, [] { boxm(2, "Will you be away all the day again?"); }},
+    {1303, [] {
+       boxm(3, "Until nightfall. Keep to the house,",
+            "and keep your hands clean, my dear.");
+     }},
+    {1304, [] { do_fadein(); }},
+    {1305, [] {
+       place_sound(0, 2, 10);
+       activate_sound(0);
+       play_effect(19);
+       jump(1310);
+       mode(0);
+     }},
+
+    // The world of the third day: the chamber and the armory both open, the dagger on its rack.
+    {1310, [] {
+       cleartables();
+       numsprites = 0;
+       worldMap[13][18] = 40;
+       game.addobject(14, 23, 5, "Open Door");
+       worldMap[14][23] = 8;
+       game.addobject(19, 23, 6, "Open Door");
+       worldMap[19][23] = 8;
+       worldMap[11][32] = 8;
+       worldMap[11][12] = 0;
+       worldMap[13][6] = 0;
+       game.addobject(21, 6, 211, "Open Door");
+       game.addobject(24, 8, 211, "Open Door");
+       game.addobject(13, 18, 245, "Open secret passage");
+       game.addtrigger(13, 17, 238);
+       addroom("treasury");
+       addroom("torture");
+       addsprite(12.0, 2.0, 66);
+       game.addobject(11, 2, 1320, "Take Dagger and Kill Prisoner");
+       game.addtrigger(13, 6, 1350);
+       game.addobject(2, 10, 800, "Talk to Prisoner");
+       jump(0);
+     }},
+
+    // The dagger. From wherever she took it, she walks down to him.
+    {1320, [] {
+       mode(1);
+       game.removeobject(1320);
+       removesprites(66);
+       game.removeobject(800);
+       box(2, "A small dagger, plain and sharp. It",
+           "sits in my hand as if made for it.");
+     }},
+    {1321, [] {
+       box(2, "He has suffered long enough, and",
+           "no one else will end it. So I must.");
+     }},
+    {1322, [] { box(2, "God forgive me for what I do."); }},
+    {1323, [] {
+       mode(2);
+       faceq(HALF);
+     }},
+    {1324, [] { stepx(0.15, 13.5); }},
+    {1325, [] { faceq(THREEQ); }},
+    {1326, [] { stepy(0.15, 12.5); }},
+    {1327, [] { faceq(0.0f); }},
+    {1328, [] { stepx(-0.15, 9.5); }},
+    {1329, [] { faceq(QUARTER); }},
+    {1330, [] { stepy(-0.15, 10.5); }},
+    {1331, [] { faceq(0.0f); }},
+    {1332, [] { stepx(-0.15, 3.5); }},
+    {1333, [] {
+       mode(1);
+       boxm(4, "You came back... the blade... yes...");
+     }},
+    {1334, [] { boxm(2, "Close your eyes. It will be quick."); }},
+    {1335, [] { boxm(2, "Go in peace. He cannot hurt you now."); }},
+    {1336, [] { boxm(4, "Thank you... lady... thank you..."); }},
+    // His cry stops for good; a scream, a silence, and he hangs still.
+    {1337, [] {
+       deactivate_sound(0);
+       play_effect(44);
+       wait(60);
+     }},
+    {1338, [] {
+       mode(2);
+       removesprites(51);
+       addsprite(3.5, 10.5, 65);
+       next();
+     }},
+    {1339, [] { stepx(0.1, 4.5); }},
+    {1340, [] {
+       mode(1);
+       bedtriggers(1360);
+       game.addobject(11, 2, 1355, "Return Dagger");
+       boxm(2, "It is done. I must put the blade",
+            "back where it was, before he comes.");
+     }},
+    {1341, [] {
+       play_effect(18);
+       endscene();
+     }},
+
+    // The armory: seen once, on her first step into its doorway.
+    {1350, [] {
+       mode(1);
+       game.removetrigger(1350);
+       box(2, "The armory. Open, like the others.");
+     }},
+    {1351, [] { box(2, "Swords, axes, all kept so bright."); }},
+    {1352, [] {
+       box(2, "He begged me for a blade. Here",
+           "there are a hundred of them.");
+     }},
+    {1353, [] {
+       box(2, "Could I do it? Would it be mercy,",
+           "or would it be murder?");
+     }},
+    {1354, [] {
+       play_effect(29);
+       endscene();
+     }},
+
+    // The dagger back on its rack, blood and all; now the bed will have her.
+    {1355, [] {
+       mode(1);
+       game.removeobject(1355);
+       game.removetrigger(1360);
+       bedtriggers(1370);
+       addsprite(12.0, 2.0, 67);
+       box(2, "I cannot wipe it clean. Let it lie.");
+     }},
+    {1356, [] { endscene(); }},
+
+    // The bed, with the dagger still in her hand.
+    {1360, [] {
+       mode(1);
+       game.removetrigger(1360);
+       box(2, "Not yet. I still hold the dagger,",
+           "and it is red to the hilt.");
+     }},
+    {1361, [] { box(2, "It must go back to the armory."); }},
+    {1362, [] {
+       play_effect(22);
+       endscene();
+     }},
+
+    // Going to bed.
+    {1370, [] {
+       mode(1);
+       game.removetrigger(1370);
+       do_fadeout();
+     }},
+    {1371, [] { jump(1500); }},
+};
+
+}  // namespace
+
+const Chapter thirddaystates = {rows, sizeof rows / sizeof rows[0]};

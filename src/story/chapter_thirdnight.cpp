@@ -1,0 +1,102 @@
+// The third night: Jeff wakes in the chamber, finds the armory open and the dagger bloodied.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+const StateRow rows[] = {
+    // In the bedroom: he knows a dagger has moved, and he lets her know it.
+    {1500, [] {
+       savestate(1500);
+       numsprites = 0;
+       cleartables();
+       game.orlenapos();
+       mode(1);
+       boxm(3, "Someone was in my armory today.");
+     }},
+    {1501, [] { boxm(2, "In your armory? Who would dare?"); }},
+    {1502, [] { boxm(3, "Who indeed. A dagger is misplaced."); }},
+    {1503, [] { boxm(2, "A servant, perhaps. I cannot say."); }},
+    {1504, [] { boxm(3, "We keep no servants, Orlena."); }},
+    // Her answer, and the night passes to Jeff where he fell asleep among the stains.
+    {1505, [] {
+       boxm(2, "Then... I do not know, my lord.");
+       set_player(0);
+       changedir(-realdir);
+       changedir(HALF);
+       moveto(3.5, 10.5);
+     }},
+    {1506, [] { do_fadein(); }},
+    {1507, [] {
+       play_effect(26);
+       jump(1510);
+       mode(0);
+     }},
+
+    // The world of the third night: the passage and both doors beyond it open, the dagger red.
+    {1510, [] {
+       cleartables();
+       numsprites = 0;
+       worldMap[13][18] = 0;
+       game.addobject(14, 23, 5, "Open Door");
+       worldMap[14][23] = 8;
+       game.addobject(19, 23, 6, "Open Door");
+       worldMap[19][23] = 8;
+       worldMap[11][32] = 8;
+       worldMap[13][6] = 0;
+       worldMap[11][12] = 0;
+       game.addobject(21, 6, 411, "Open Door");
+       game.addobject(24, 8, 411, "Open Door");
+       addsprite(12.0, 2.0, 67);
+       game.addobject(11, 2, 1530, "Examine Bloody Dagger");
+       game.addtrigger(13, 6, 1520);
+       jump(0);
+     }},
+
+    // The armory doorway.
+    {1520, [] {
+       mode(1);
+       game.removetrigger(1520);
+       box(0, "I slept on the stones like a dead",
+           "man, and now this door stands open.");
+     }},
+    {1521, [] { box(0, "Last night it was shut fast."); }},
+    {1522, [] {
+       box(0, "Weapons, polished and hung in rows.",
+           "What does one man want with them?");
+     }},
+    {1523, [] { endscene(); }},
+
+    // The dagger: the night ends when he has seen the blood on it.
+    {1530, [] {
+       mode(1);
+       game.removeobject(1530);
+       removesprites(67);
+       box(0, "A dagger, and the blood on it is",
+           "fresh. Someone used it today.");
+     }},
+    {1531, [] { box(0, "And put it back, as if ashamed."); }},
+    {1532, [] {
+       box(0, "Was it her lord? Or did he make",
+           "someone else do it for him?");
+     }},
+    {1533, [] {
+       play_effect(29);
+       box(0, "Emily, where are you? Hold on.");
+       backdrop = 0;
+     }},
+    {1534, [] { do_fadeout(); }},
+    {1535, [] {
+       mode(1);
+       jump(1700);
+     }},
+};
+
+}  // namespace
+
+const Chapter thirdnightstates = {rows, sizeof rows / sizeof rows[0]};
