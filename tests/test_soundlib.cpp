@@ -213,6 +213,36 @@ INSTANTIATE_TEST_SUITE_P(Files, Streams,
                                            StreamCase{"loop.ogg", 0.25, FMOD_LOOP_NORMAL, 1.5},
                                            StreamCase{"tiny.wav", 0.01, FMOD_LOOP_NORMAL, 0.5}));
 
+// A stream whose feeding fell behind plays out its queue and stops; fed again, it carries on to its end.
+TEST_F(Headless, StarvedStreamRecovers) {
+  FMOD_SOUND* s = load(fixture("long.ogg", 2.0), FMOD_2D | FMOD_SOFTWARE | FMOD_CREATESTREAM, FMOD_LOOP_OFF);
+  FMOD_CHANNEL* ch = play(s);
+  Mix starved;
+  starved.samples.assign(size_t(FIXTURERATE) * 2, 0.0f);
+  ASSERT_EQ(soundlib_render_starved(sys, starved.samples.data(), FIXTURERATE), FMOD_OK);
+  EXPECT_GT(starved.rms(0, FIXTURERATE / 10), 0.1) << "the queue plays";
+  EXPECT_LT(starved.rms(FIXTURERATE * 6 / 10, FIXTURERATE), SILENT) << "then runs dry";
+  Mix fed = render(sys, 1.5);
+  EXPECT_GT(fed.rms(0, fed.rate / 10), 0.1) << "playing again once fed";
+  EXPECT_GT(fed.rms(fed.rate, fed.rate * 11 / 10), 0.1) << "on to the rest of the file";
+  EXPECT_TRUE(soundlib_channel_alive(ch));
+  render(sys, 0.5);
+  EXPECT_FALSE(soundlib_channel_alive(ch)) << "and ends after it";
+}
+
+// Quitting without releasing (the title screen's quit request) must end with the program's own status.
+TEST(Exit, WithASystemRunning) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        FMOD_SYSTEM* sys = nullptr;
+        FMOD_System_Create(&sys);
+        FMOD_System_Init(sys, 8, FMOD_INIT_NORMAL, nullptr);  // the real choice: a rendering worker runs
+        exit(1);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
 TEST_F(Headless, StreamsPlayTogetherAndStopApart) {
   FMOD_SOUND* s = load(fixture("long.ogg", 2.0), FMOD_2D | FMOD_SOFTWARE | FMOD_CREATESTREAM, FMOD_LOOP_OFF);
   FMOD_CHANNEL* first = play(s);

@@ -155,6 +155,8 @@ void soundlib_use_test_device(const SoundlibTestDevice* device);
 // Mixes frames of output into out (interleaved, soundlib_info's outputchannels per frame),
 // feeding streams as it goes. Only for a system on the test device.
 FMOD_RESULT soundlib_render(FMOD_SYSTEM* system, float* out, int frames);
+// The same without feeding streams, as when the feeder falls behind: their queues run dry.
+FMOD_RESULT soundlib_render_starved(FMOD_SYSTEM* system, float* out, int frames);
 
 // EAX reverb parameters as EFX takes them.
 struct SoundlibEaxReverb {

@@ -1,6 +1,7 @@
 // Systems: the device (a real one, or a loopback we render ourselves), settings, listener, workers.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -13,7 +14,8 @@ std::mutex lock;
 
 namespace {
 
-std::map<uint32_t, std::unique_ptr<System>> systems;
+// Never destroyed: a program may exit with a system still running, and its worker must not outlive it.
+std::map<uint32_t, std::unique_ptr<System>>& systems = *new std::map<uint32_t, std::unique_ptr<System>>;
 uint32_t nextserial = 1;
 bool usetest = false;
 SoundlibTestDevice testdevice = {};
@@ -145,6 +147,12 @@ void stop_worker(System* s, std::unique_lock<std::mutex>& g) {
   s->quit = false;
 }
 
+// At exit the workers stop first, before OpenAL tears down the devices they render.
+void stop_all_workers() {
+  std::unique_lock<std::mutex> g(lock);
+  for (auto& entry : systems) stop_worker(entry.second.get(), g);
+}
+
 }  // namespace
 
 FMOD_SYSTEM* system_handle(const System* s) { return reinterpret_cast<FMOD_SYSTEM*>(uintptr_t(s->serial)); }
@@ -195,6 +203,9 @@ using namespace soundlib;
 FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system) {
   if (!system) return FMOD_ERR_INVALID_PARAM;
   std::lock_guard<std::mutex> g(lock);
+  static bool atexitset = false;
+  if (!atexitset) atexit(stop_all_workers);
+  atexitset = true;
   auto s = std::make_unique<System>();
   s->serial = nextserial;
   nextserial = nextserial % 0xFFFF + 1;
@@ -404,7 +415,8 @@ void soundlib_use_test_device(const SoundlibTestDevice* device) {
   }
 }
 
-FMOD_RESULT soundlib_render(FMOD_SYSTEM* system, float* out, int frames) {
+namespace {
+FMOD_RESULT render(FMOD_SYSTEM* system, float* out, int frames, bool feed) {
   std::lock_guard<std::mutex> g(lock);
   System* s = find_system(system);
   if (!s) return FMOD_ERR_INVALID_HANDLE;
@@ -414,11 +426,18 @@ FMOD_RESULT soundlib_render(FMOD_SYSTEM* system, float* out, int frames) {
   // Small steps, feeding streams between them, as a real-time mixer thread would.
   const int step = 256;
   for (int done = 0; done < frames; done += step) {
-    service(s);
+    if (feed) service(s);
     int n = frames - done < step ? frames - done : step;
     alcRenderSamplesSOFT(s->device, out + size_t(done) * s->outchannels, n);
   }
   return FMOD_OK;
+}
+
+}  // namespace
+
+FMOD_RESULT soundlib_render(FMOD_SYSTEM* system, float* out, int frames) { return render(system, out, frames, true); }
+FMOD_RESULT soundlib_render_starved(FMOD_SYSTEM* system, float* out, int frames) {
+  return render(system, out, frames, false);
 }
 
 FMOD_RESULT soundlib_info(FMOD_SYSTEM* system, SoundlibInfo* info) {
