@@ -1,0 +1,265 @@
+// The first day: Orlena's dream, the moving bookcase, the treasury and the silver necklace.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+// The way to bed: the corridor cells on either side of the library's vestibule.
+void bedtriggers(int state) {
+  game.addtrigger(13, 25, state);
+  game.addtrigger(15, 25, state);
+}
+
+const StateRow rows[] = {
+    // Morning in the bedroom, before the screen lights.
+    {200, [] {
+       savestate(200);
+       mode(1);
+       changedir(-realdir);
+       moveto(23.5, 19.5);
+       set_player(1);
+       box(2, "I dreamt again last night, my lord.");
+     }},
+    {201, [] { box(3, "Did you. Tell me of it, my dear."); }},
+    {202, [] {
+       boxm(2, "A young man, waiting in a garden.",
+            "He called a name that was mine,",
+            "and yet it was not. Then I woke.");
+     }},
+    {203, [] { box(3, "You have my keys. Go where you will."); }},
+    {204, [] { box(2, "All but the one door. I remember."); }},
+    {205, [] { do_fadein(); }},
+    {206, [] {
+       play_effect(4);
+       backdrop = 1;
+       jump(210);
+       mode(0);
+     }},
+
+    // The castle as she finds it: the library bookcase, the hall doors, a few doors she
+    // cannot open, and the necklace waiting behind the shelves.
+    {210, [] {
+       cleartables();
+       game.placeDoors("lccclllllll");
+       game.addobject(13, 18, 215, "Examine Bookcase");
+       worldMap[13][18] = 40;
+       game.addobject(14, 23, 5, "Open Door");
+       game.addobject(19, 23, 6, "Open Door");
+       game.addobject(11, 12, 213, "Open Door");
+       game.addobject(13, 6, 211, "Open Door");
+       game.addobject(21, 6, 211, "Open Door");
+       game.addobject(24, 8, 211, "Open Door");
+       game.addobject(20, 14, 230, "Examine Necklace");
+       for (int y = 14; y <= 16; y++) game.addtrigger(17, y, 226);
+       jump(0);
+     }},
+
+    {211, [] {
+       mode(1);
+       box(2, "None of my keys will turn this lock.");
+     }},
+    {212, [] { endscene(); }},
+    {213, [] {
+       mode(1);
+       box(2, "Locked. And behind it, so faint...",
+           "like someone weeping, far away.",
+           "No. It is only the wind.");
+     }},
+    {214, [] { endscene(); }},
+
+    {215, [] {
+       mode(1);
+       box(2, "One book sits out from the others,",
+           "its spine worn smooth by a hand.");
+     }},
+    {216, [] { ask(2, "Move the book?", 0); }},
+    {217, [] {
+       game.removeobject(215);
+       worldMap[13][18] = 0;
+       bookcasesound();
+       wait(10);
+     }},
+    {218, [] {
+       mode(1);
+       box(2, "The whole bookcase has moved!");
+     }},
+    {219, [] {
+       mode(1);
+       box(2, "A passage. He never spoke of this.");
+       addroom("treasury");
+       std::pair<int, int> door = game.getDoor(3);
+       game.addobject(door.first, door.second, 221, "Open Door");
+       game.addtrigger(13, 17, 238);
+     }},
+    {220, [] { endscene(); }},
+    {221, [] {
+       game.opendoor(3);
+       game.removeobject(221);
+       next();
+     }},
+    {222, [] { faceq(HALF); }},
+    {223, [] {
+       mode(1);
+       box(2, "Gold... chests and heaps of it,",
+           "more than I have ever seen.");
+     }},
+    {224, [] {
+       box(2, "Why hide it behind the books, when",
+           "the whole castle is his to keep?");
+     }},
+    {225, [] { endscene(); }},
+    {226, [] {
+       mode(1);
+       game.removetrigger(226);
+       box(2, "A dark stain on the stones. Blood?");
+     }},
+    {227, [] { endscene(); }},
+
+    // The necklace.
+    {230, [] {
+       mode(1);
+       box(2, "A silver necklace among the gold.");
+     }},
+    {231, [] {
+       mode(1);
+       game.removetrigger(240);
+       game.addtrigger(13, 19, 240);
+       box(2, "It is not like his other treasure,",
+           "plain and small. And I feel as if",
+           "I had worn it once. How strange.");
+     }},
+    {232, [] { ask(2, "Take the necklace?", 236); }},
+    {233, [] {
+       removesprites(61);
+       game.removeobject(230);
+       game.removeobject(231);
+       wait(10);
+     }},
+    {234, [] {
+       mode(1);
+       box(2, "He has so much. He will not miss it.");
+       bedtriggers(250);
+       game.removetrigger(260);
+       game.removetrigger(270);
+     }},
+    {235, [] {
+       play_effect(5);
+       endscene();
+     }},
+    {236, [] {
+       game.removeobject(230);
+       game.addobject(20, 14, 231, "Examine Necklace");
+       mode(1);
+       box(2, "No. Nothing here is mine to take.");
+       game.addtrigger(13, 19, 260);
+       game.removetrigger(240);
+       game.addtrigger(13, 19, 240);
+       bedtriggers(270);
+     }},
+    {237, [] {
+       play_effect(6);
+       endscene();
+     }},
+
+    // The passage: it closes behind her, and opens again while there is a choice to make.
+    {238, [] {
+       game.removetrigger(238);
+       game.addtrigger(13, 19, 240);
+       endscene();
+     }},
+    {240, [] {
+       game.removetrigger(240);
+       mode(2);
+       next();
+     }},
+    {241, [] { faceq(QUARTER); }},
+    {242, [] { walkback(); }},
+    {243, [] {
+       game.addobject(13, 18, 245, "Open secret passage");
+       game.addtrigger(13, 17, 238);
+       worldMap[13][18] = 40;
+       bookcasesound();
+       wait(10);
+     }},
+    {244, [] { endscene(); }},
+    {245, [] {
+       worldMap[13][18] = 0;
+       bookcasesound();
+       game.removeobject(245);
+       jump(0);
+     }},
+
+    // Going to bed with the necklace.
+    {250, [] {
+       game.removetrigger(250);
+       mode(1);
+       box(2, "I cannot sleep with it beside me.",
+           "It feels as though I stole it.");
+     }},
+    {251, [] {
+       box(2, "I must put it back where I found it,",
+           "before he sees that it is gone.");
+       game.addobject(20, 14, 255, "Return Necklace");
+     }},
+    {252, [] {
+       play_effect(13);
+       endscene();
+     }},
+    {255, [] {
+       game.removeobject(255);
+       mode(1);
+       addsprite(21.5, 14.5, 61);
+       bedtriggers(270);
+       game.addtrigger(13, 19, 260);
+       game.removetrigger(240);
+       box(2, "There. Back among the gold, as if",
+           "I had never touched it at all.");
+     }},
+    {256, [] {
+       play_effect(14);
+       endscene();
+     }},
+
+    // Out of the treasury for the last time: the shelf shuts and stays shut.
+    {260, [] {
+       game.removetrigger(260);
+       mode(2);
+       next();
+     }},
+    {261, [] { faceq(QUARTER); }},
+    {262, [] { walkback(); }},
+    {263, [] {
+       worldMap[13][18] = 40;
+       bookcasesound();
+       wait(10);
+     }},
+    {264, [] {
+       mode(1);
+       box(2, "It slid shut of itself. And the",
+           "book I moved is gone from its place.",
+           "Who could have taken it?");
+     }},
+    {265, [] {
+       box(2, "Better I say nothing of this to him.",
+           "The light is failing. I should rest.");
+       backdrop = 0;
+     }},
+    {266, [] { endscene(); }},
+
+    // Bed: the day is over.
+    {270, [] {
+       game.removetrigger(270);
+       mode(1);
+       do_fadeout();
+     }},
+    {271, [] { jump(400); }},
+};
+
+}  // namespace
+
+const Chapter firstdaystates = {rows, sizeof rows / sizeof rows[0]};
