@@ -134,7 +134,7 @@ TEST(Textures, RepeatingSurfacesTile) {
     {27, true}, {28, false}, {29, true}, {32, true}, {33, true}, {34, true}, {35, true}, {36, true},
     {37, true}, {38, true}, {39, true}, {40, true}, {41, true}, {42, true}, {75, true}, {76, true},
     {78, true}, {79, true}, {80, false}, {81, false}, {82, true}, {83, true}, {84, true}, {85, true},
-    {87, true}, {88, false}, {89, false},
+    {87, true}, {88, false},
   };
   for (const Case& c : cases) {
     Tex t = load(c.number);
@@ -162,8 +162,8 @@ TEST(Textures, NeighboursJoin) {
     {1, 30, false},  {30, 25, false}, {25, 31, false}, {31, 1, false},
     {1, 43, false},  {43, 33, false}, {33, 44, false}, {44, 1, false},
     {80, 81, false}, {81, 80, false}, {76, 93, false}, {93, 76, false},
-    {89, 90, false}, {90, 89, false}, {91, 92, false}, {92, 91, false},
-    {96, 97, false}, {94, 95, false}, {96, 94, true},  {97, 95, true},
+    {90, 89, false}, {91, 92, false},
+    {94, 95, false}, {96, 97, false}, {94, 96, true},  {95, 97, true},
   };
   for (const Join& j : joins) {
     Tex a = load(j.first), b = load(j.second);

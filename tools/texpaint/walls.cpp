@@ -551,65 +551,73 @@ static Col fold(int x, int y) {
   return mix(velvetdeep, velvetlit, s * 0.85f);
 }
 
-// The four-poster seen from the foot (part 1), the head (2) or the side (3 foot half, 4 head half).
-// Every piece has half a post at each edge, so the pieces join in any order.
-Pic bed(int part) {
-  Pic p;
+// The four-poster: one 64-wide picture of its end and one of its long side, each cut
+// in two. The bed stands on two cells: the end shows bedend2 then bedend from left
+// to right, the side bedside1 then bedside2 (from either side of the bed).
+static Pic bedwhole(bool side) {
+  Pic p(64, 32, rgb(18, 8, 12));  // shadow inside the hangings
   for (int y = 0; y < 32; y++)
-    for (int x = 0; x < 32; x++) p.at(x, y) = rgb(18, 8, 12);  // shadow inside the hangings
-  bool side = part >= 3;
-  for (int y = 0; y < 32; y++)
-    for (int x = 0; x < 32; x++) {
+    for (int x = 0; x < 64; x++) {
       // Hangings tied back to the posts, narrowing at the tie.
-      int tie = 15;
-      int reach = y < tie ? 3 + (tie - y) / 2 : 3 + (y - tie) / 3;
-      if (side) reach = y < tie ? 2 + (tie - y) / 3 : 2;
-      if (x <= reach || x >= 31 - reach) p.at(x, y) = fold(x, y);
+      int tie = 15, d = std::min(x, 63 - x);
+      int reach = side ? (y < tie ? 4 + (tie - y) / 3 : 4 + (y - tie) / 4) : (y < tie ? 5 + (tie - y) / 2 : 5 + (y - tie) / 3);
+      if (d <= reach) p.at(x, y) = fold(x, y);
+      if (d == reach + 1 && y > 5) p.at(x, y) = velvetdeep;
     }
-  int mattress = side ? 18 : 17;
-  if (part == 2) {  // the carved headboard
-    for (int y = 7; y < 24; y++)
-      for (int x = 8; x < 24; x++) {
-        bool frame = x == 8 || x == 23 || y == 7 || y == 8;
-        bool carve = (x - 8) % 5 == 2 && y > 10 && y < 20;
-        p.at(x, y) = ramp(bedwood, frame ? 0.85f : carve ? 0.2f : 0.55f + hashf(x, y, 501) * 0.1f);
+  if (side) {  // the far hangings, deeper in shadow
+    for (int y = 6; y < 18; y++)
+      for (int x = 12; x < 52; x++) p.at(x, y) = mix(rgb(18, 8, 12), fold(x, y), 0.35f);
+  } else {     // the carved headboard far inside
+    for (int y = 8; y < 20; y++)
+      for (int x = 13; x < 51; x++) {
+        bool frame = x == 13 || x == 50 || y == 8 || y == 9;
+        bool carve = (x - 13) % 6 == 3 && y > 11 && y < 18;
+        p.at(x, y) = scale(ramp(bedwood, frame ? 0.85f : carve ? 0.2f : 0.55f + hashf(x, y, 501) * 0.1f), 0.75f);
       }
   }
-  if (!side || part == 4) {  // pillows
-    int x0 = side ? 18 : 8, x1 = side ? 27 : 23;
-    for (int y = mattress - 3; y < mattress; y++)
-      for (int x = x0; x <= x1; x++) p.at(x, y) = (y == mattress - 3) ? rgb(230, 224, 212) : rgb(200, 192, 182);
-  }
-  // The coverlet over the mattress, with a gold hem, down to the frame.
-  int frame = side ? 27 : 25;
-  for (int y = mattress; y < frame; y++)
-    for (int x = 2; x < 30; x++) {
+  // Pillows: side by side at the head, or one bolster at the head end of the side.
+  int mattress = side ? 17 : 19;
+  for (int y = mattress - 3; y < mattress; y++)
+    for (int x = 0; x < 64; x++) {
+      bool pillow = side ? (x >= 44 && x <= 55) : ((x >= 16 && x <= 30) || (x >= 33 && x <= 47));
+      if (pillow) p.at(x, y) = (y == mattress - 3) ? rgb(226, 220, 208) : rgb(196, 188, 178);
+    }
+  // The coverlet over the mattress, hanging down with a gold hem.
+  int rail = side ? 26 : 23;
+  for (int y = mattress; y < rail; y++)
+    for (int x = 4; x < 60; x++) {
       float t = 0.45f + std::sin(x * 0.9f + y * 0.3f) * 0.12f + (y == mattress ? 0.35f : 0.0f) - (y - mattress) * 0.02f;
       Col c = ramp(coverlet, t);
-      if (y == frame - 2) c = (x % 3) ? gold : golddark;
+      if (y == rail - 2) c = (x % 3) ? gold : golddark;
       p.at(x, y) = c;
     }
-  for (int y = frame; y < 30; y++)  // the carved rail (a footboard at the foot)
-    for (int x = 2; x < 30; x++) p.at(x, y) = ramp(bedwood, y == frame ? 0.9f : ((x / 4) % 2 ? 0.45f : 0.6f));
-  if (part == 1) {  // the footboard panel
-    for (int y = 21; y < frame; y++)
-      for (int x = 4; x < 28; x++) {
-        if (y == 21 || x == 4 || x == 27) p.at(x, y) = ramp(bedwood, y == 21 ? 0.9f : 0.6f);
-        else p.at(x, y) = ramp(bedwood, (x % 6 == 0) ? 0.2f : 0.5f);
-      }
-  }
+  // The side rail, or at the foot a carved footboard.
+  for (int y = rail; y < 30; y++)
+    for (int x = 3; x < 61; x++) {
+      float t = (y == rail) ? 0.9f : ((x / 4) % 2 ? 0.45f : 0.6f);
+      if (!side && y > rail && (x - 3) % 9 == 0) t = 0.2f;
+      p.at(x, y) = ramp(bedwood, t);
+    }
   for (int y = 30; y < 32; y++)
-    for (int x = 0; x < 32; x++) p.at(x, y) = rgb(14, 8, 8);
-  for (int x = 0; x < 32; x++) {  // the canopy's valance with its fringe
+    for (int x = 0; x < 64; x++) p.at(x, y) = rgb(14, 8, 8);
+  for (int x = 0; x < 64; x++) {  // the canopy's valance with its fringe
     for (int y = 0; y < 5; y++) p.at(x, y) = y == 0 ? velvetlit : (y == 4 ? ((x % 2) ? gold : golddark) : mix(velvet, velvetdeep, (x % 4 == 0) ? 0.6f : 0.0f));
     if (x % 2 == 0) p.at(x, 5) = golddark;
   }
-  for (int y = 0; y < 32; y++) {  // half a turned post at each edge
-    float bulge = (y > 22 && y < 28) ? 0.15f : 0.0f;
-    p.at(0, y) = ramp(bedwood, 0.5f + bulge); p.at(1, y) = ramp(bedwood, 0.25f);
-    p.at(31, y) = ramp(bedwood, 0.8f + bulge); p.at(30, y) = ramp(bedwood, 0.6f);
+  for (int y = 0; y < 32; y++) {  // turned posts at the two outer corners
+    float bulge = (y > 22 && y < 28) || (y > 8 && y < 11) ? 0.15f : 0.0f;
+    for (int k = 0; k < 3; k++) {
+      p.at(k, y) = ramp(bedwood, (k == 0 ? 0.5f : k == 1 ? 0.8f : 0.3f) + bulge);
+      p.at(63 - k, y) = ramp(bedwood, (k == 2 ? 0.5f : k == 1 ? 0.8f : 0.3f) + bulge);
+    }
   }
   return p;
+}
+
+Pic bed(int part) {
+  Pic whole = bedwhole(part >= 3);
+  bool lefthalf = part == 2 || part == 3;  // bedend2 and bedside1 are the left halves
+  return whole.crop(lefthalf ? 0 : 32, 0);
 }
 
 Pic fireplace() {
@@ -645,7 +653,7 @@ Pic fireplace() {
 }
 
 // The hearth in front of the fire: one 64 by 64 picture cut into four pieces laid
-// out as 3 4 over 1 2, the fire side (toward greater y) along the bottom.
+// out as 1 2 over 3 4, the fire side (toward greater y) along the bottom.
 static Pic hearthwhole() {
   Pic p(64, 64);
   std::vector<Col> wool = {rgb(70, 14, 20), rgb(110, 28, 32), rgb(146, 46, 44), rgb(176, 70, 58)};
@@ -679,8 +687,7 @@ static Pic hearthwhole() {
 
 Pic hearth(int piece) {
   Pic whole = hearthwhole();
-  // 1 lies at low x on the fire side, 2 beside it at high x; 3 and 4 the row behind.
-  int ox = (piece == 2 || piece == 4) ? 32 : 0, oy = (piece <= 2) ? 32 : 0;
+  int ox = (piece == 2 || piece == 4) ? 32 : 0, oy = (piece >= 3) ? 32 : 0;
   return whole.crop(ox, oy);
 }
 
