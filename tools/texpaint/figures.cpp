@@ -361,7 +361,7 @@ Pic treasure(int pile) {
     }
     case 4: {  // coins and loose gems
       coinheap(p, 16, 30, 12, 8, 604);
-      static const std::vector<std::string> gems = {".rR....bB...", "krrk..kbbk..", ".kk....kk...", "....eE....rR", "...keek..krrk", "....kk....kk."};
+      static const std::vector<std::string> gems = {".rR....bB...", "orro..obbo..", ".oo....oo...", "....eE....rR", "...oeeo..orro", "....oo....oo."};
       stamp(p, gems, treasureinks, 9, 22);
       break;
     }
