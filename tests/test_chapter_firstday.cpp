@@ -47,7 +47,8 @@ std::vector<int> ran;
 void frame(bool yes) {
   if (game.gamemode == 1) {
     if (game.textboxon && game.textboxtype == 4) {
-      if (!yes && game.choice == 0) press("d");
+      // The cursor moves only once the input's repeat delay has run out.
+      for (int tries = 0; !yes && game.choice == 0 && tries < 10; tries++) press("d");
       press("z");
     } else if (game.textboxon && game.textboxtype == 2) {
       press("z");

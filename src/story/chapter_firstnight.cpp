@@ -1,0 +1,207 @@
+// The first night: Jeff searches the library, finds the book that opens the passage, and
+// the necklace he once gave Emily.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+void bookcase(int x, int y, int state) { game.addobject(x, y, state, "Examine Bookcase"); }
+
+const StateRow rows[] = {
+    // Evening in the bedroom: the lord goes out, and Orlena is left to her dreams.
+    {400, [] {
+       savestate(400);
+       game.orlenapos();
+       mode(1);
+       boxm(3, "You were in the library today.");
+     }},
+    {401, [] {
+       boxm(2, "Only for a little while, my lord.",
+            "I like to read when you are away.");
+     }},
+    {402, [] {
+       boxm(3, "Read all you wish. But a lady of",
+            "this house does not go where she",
+            "is not asked. You understand me.");
+     }},
+    {403, [] {
+       boxm(2, "I understand. Will you ride out",
+            "again tonight? The castle is so",
+            "quiet when you are gone.");
+     }},
+    {404, [] {
+       boxm(3, "I will. Sleep well, Orlena.",
+            "Dream of nothing at all.");
+     }},
+    {405, [] {
+       boxm(2, "Good night, my lord. I will try.",
+            "But I think the young man will come.");
+       moveto(19.5, 21.0);
+       changedir(-realdir);
+       changedir(HALF);
+       set_player(0);
+     }},
+    {406, [] { do_fadein(); }},
+    {407, [] {
+       backdrop = 1;
+       boxm(0, "I must have fallen asleep by her bed.");
+     }},
+    {408, [] {
+       boxm(0, "Night again, and still no sign of",
+            "her. Where would she hide? Where",
+            "would he hide her? The library...");
+     }},
+    {409, [] {
+       play_effect(7);
+       jump(410);
+       mode(0);
+     }},
+
+    // The castle by night: the shelf is shut, and only the library has anything to tell.
+    {410, [] {
+       cleartables();
+       numsprites = 0;
+       bookcase(13, 18, 415);
+       worldMap[13][18] = 40;
+       game.placeDoors("lccclllllll");
+       game.addobject(14, 23, 5, "Open Door");
+       game.addobject(19, 23, 6, "Open Door");
+       game.addobject(11, 12, 411, "Open Door");
+       game.addobject(13, 6, 411, "Open Door");
+       game.addobject(21, 6, 411, "Open Door");
+       game.addobject(24, 8, 411, "Open Door");
+       game.addobject(20, 14, 445, "Examine Necklace");
+       bookcase(16, 23, 417);
+       bookcase(16, 18, 431);
+       bookcase(15, 18, 431);
+       bookcase(11, 18, 433);
+       bookcase(10, 18, 433);
+       bookcase(11, 23, 435);
+       bookcase(10, 23, 435);
+       bookcase(8, 19, 437);
+       bookcase(8, 20, 437);
+       bookcase(8, 21, 439);
+       bookcase(8, 22, 439);
+       jump(0);
+     }},
+
+    // The library's shelves.
+    {415, [] {
+       mode(1);
+       box(0, "Scratches on the floor before this",
+           "shelf, as if it had been dragged.");
+     }},
+    {416, [] { endscene(); }},
+    {417, [] {
+       mode(1);
+       box(0, "Old histories, bound alike, and one",
+           "book among them that is not like",
+           "the rest. Its spine has no title.");
+     }},
+    {418, [] {
+       box(0, "Someone pushed it in here in haste,",
+           "crooked, the wrong way up. It does",
+           "not belong on this shelf.");
+     }},
+    {419, [] { ask(0, "Take the book?", 0); }},
+    {420, [] {
+       game.removeobject(417);
+       game.removeobject(415);
+       bookcase(16, 23, 422);
+       bookcase(13, 18, 424);
+       next();
+     }},
+    {421, [] { endscene(); }},
+    {422, [] {
+       mode(1);
+       box(0, "Only the gap where the book stood.",
+           "No dust has settled in it yet. It",
+           "was moved there not long ago.");
+     }},
+    {423, [] { endscene(); }},
+    {424, [] {
+       mode(1);
+       box(0, "Scratches on the floor, and a gap",
+           "on this shelf the size of the book.");
+     }},
+    {425, [] {
+       mode(1);
+       box(0, "The binding matches the books on",
+           "either side. This is where it goes.");
+     }},
+    {426, [] { ask(0, "Put the book on the shelf?", 0); }},
+    {427, [] {
+       worldMap[13][18] = 0;
+       bookcasesound();
+       wait(10);
+     }},
+    {428, [] {
+       mode(1);
+       addsprite(21.5, 14.5, 61);
+       box(0, "The whole shelf swung aside!");
+     }},
+    {429, [] {
+       mode(1);
+       game.removeobject(424);
+       box(0, "A hidden way. Emily, did you find",
+           "this? Are you somewhere beyond it?");
+       play_effect(9);
+     }},
+    {430, [] { endscene(); }},
+    {431, [] {
+       mode(1);
+       box(0, "Sermons and books of prayer. No one",
+           "has opened these in many years.");
+     }},
+    {432, [] { endscene(); }},
+    {433, [] {
+       mode(1);
+       box(0, "Maps of lands I never heard of.",
+           "The lord has travelled far.");
+     }},
+    {434, [] { endscene(); }},
+    {435, [] {
+       mode(1);
+       box(0, "Rent rolls. Our village is here too.");
+     }},
+    {436, [] { endscene(); }},
+    {437, [] {
+       mode(1);
+       box(0, "Old tales. One lies open at the",
+           "story of a bride and a locked door.");
+     }},
+    {438, [] { endscene(); }},
+    {439, [] {
+       mode(1);
+       box(0, "Emily loved books like these. She",
+           "read them to me under the old oak.");
+     }},
+    {440, [] { endscene(); }},
+
+    // The necklace among the gold.
+    {445, [] {
+       mode(1);
+       box(0, "A silver necklace, among the gold...");
+     }},
+    {446, [] { box(0, "It is the one I gave Emily!"); }},
+    {447, [] {
+       removesprites(61);
+       wait(10);
+     }},
+    {448, [] {
+       backdrop = 0;
+       play_effect(10);
+       box(0, "Emily... what has he done to you?");
+     }},
+    {449, [] { do_fadeout(); }},
+    {450, [] { jump(700); }},
+};
+
+}  // namespace
+
+const Chapter firstnightstates = {rows, sizeof rows / sizeof rows[0]};
