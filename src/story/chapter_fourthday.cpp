@@ -1,0 +1,268 @@
+// The fourth day: Orlena finds the walled garden, and carries the dead prisoner there to bury him.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+// The garden door's light switch and the passage's way back, armed each time she reaches
+// the garden; the switch is the doorway itself, so the sun stays outside the castle.
+void gardentriggers() {
+  game.addtrigger(21, 6, 1720);
+  game.addtrigger(21, 7, 1721);
+  game.addtrigger(13, 17, 238);
+}
+
+// The grave under the flower bed at (25, 3).
+void grave(int floor) { floorMap[25][3] = floor; }
+
+const StateRow rows[] = {
+    // The start of the day: the cries below have stopped, and he has heard the silence.
+    {1700, [] {
+       savestate(1700);
+       changedir(-realdir);
+       moveto(23.5, 19.5);
+       set_player(1);
+       boxm(3, "How quiet the house is this morning.");
+     }},
+    {1701, [] {
+       boxm(2, "I slept badly, my lord. I kept",
+            "waking, and listening for nothing.");
+     }},
+    {1702, [] { boxm(3, "Nothing can be a hard thing to hear."); }},
+    {1703, [] {
+       boxm(2, "Will you ride out again today?",
+            "The halls are so empty without you.");
+     }},
+    {1704, [] { boxm(3, "Until dusk. Take the air, my dear."); }},
+    {1705, [] { do_fadein(); }},
+    {1706, [] {
+       backdrop = 1;
+       play_effect(28);
+       jump(1710);
+       mode(0);
+     }},
+
+    // The world of the fourth day: a pink sky, every door to the north open, the garden
+    // waiting behind the passage with its shovel, and the dead man still in his chains.
+    {1710, [] {
+       backdrop = 2;
+       cleartables();
+       numsprites = 0;
+       set_player(1);
+       worldMap[13][18] = 40;
+       game.addobject(14, 23, 5, "Open Door");
+       worldMap[14][23] = 8;
+       game.addobject(19, 23, 6, "Open Door");
+       worldMap[19][23] = 8;
+       worldMap[11][32] = 8;
+       worldMap[11][12] = 0;
+       worldMap[13][6] = 0;
+       worldMap[21][6] = 0;
+       game.addobject(24, 8, 211, "Open Door");
+       game.addobject(13, 18, 1770, "Investigage next room");
+       addroom("treasury");
+       addroom("garden");
+       addsprite(3.5, 10.5, 65);
+       addsprite(12.0, 2.0, 67);
+       game.addobject(2, 10, 1715, "Examine Prisoner");
+       game.addobject(29, 5, 1725, "Bury prisoner with shovel");
+       jump(0);
+     }},
+
+    // The dead man.
+    {1715, [] {
+       mode(1);
+       box(2, "He hangs there still. No one came.");
+     }},
+    {1716, [] {
+       box(2, "He should not be left in the dark",
+           "like this. He should lie in earth.");
+     }},
+    {1717, [] { endscene(); }},
+
+    // In the garden, the doorway is the edge of the sunlight.
+    {1720, [] {
+       shadows = 2;
+       endscene();
+     }},
+    {1721, [] {
+       shadows = 0;
+       endscene();
+     }},
+
+    // The burial: back through the castle for the body, out to the flower bed, and the spade.
+    {1725, [] {
+       game.removeobject(1725);
+       mode(1);
+       boxm(2, "A shovel, left among the flowers,",
+            "and the earth here is soft and deep.");
+     }},
+    {1726, [] {
+       boxm(2, "He asked me for an end. I can give",
+            "him a grave under the open sky.");
+     }},
+    {1727, [] {
+       game.removetrigger(1720);
+       game.removetrigger(1721);
+       game.removeobject(1715);
+       mode(2);
+       next();
+     }},
+    {1728, [] { faceq(0.0f); }},
+    {1729, [] { movexq(-0.2, 21.5); }},
+    {1730, [] { faceq(THREEQ); }},
+    {1731, [] {
+       shadows = 0;
+       moveyq(0.2, 8.5);
+     }},
+    {1732, [] { faceq(0.0f); }},
+    {1733, [] { movexq(-0.2, 13.5); }},
+    {1734, [] { faceq(THREEQ); }},
+    {1735, [] { moveyq(0.2, 12.5); }},
+    {1736, [] { faceq(0.0f); }},
+    {1737, [] { stepx(-0.2, 9.5); }},
+    {1738, [] { faceq(QUARTER); }},
+    {1739, [] { stepy(-0.2, 10.5); }},
+    {1740, [] { faceq(0.0f); }},
+    {1741, [] { stepx(-0.2, 4.5); }},
+    {1742, [] {
+       removesprites(65);  // she takes him down
+       wait(10);
+     }},
+    {1743, [] { faceq(HALF); }},
+    {1744, [] { stepx(0.2, 9.5); }},
+    {1745, [] { faceq(THREEQ); }},
+    {1746, [] { stepy(0.2, 12.5); }},
+    {1747, [] { faceq(HALF); }},
+    {1748, [] { movexq(0.2, 13.5); }},
+    {1749, [] { faceq(QUARTER); }},
+    {1750, [] { moveyq(-0.2, 8.5); }},
+    {1751, [] { faceq(HALF); }},
+    {1752, [] { movexq(0.2, 21.5); }},
+    {1753, [] { faceq(QUARTER); }},
+    {1754, [] { moveyq(-0.2, 5.5); }},
+    // Back in the sun; no box here, the scene walks on.
+    {1755, [] {
+       shadows = 2;
+       gardentriggers();
+       mode(1);
+       next();
+     }},
+    {1756, [] { faceq(HALF); }},
+    {1757, [] { movexq(0.2, 24.5); }},
+    {1758, [] { faceq(QUARTER); }},
+    {1759, [] {
+       addsprite(25.5, 4.0, 65);  // laid down beside the bed
+       wait(10);
+     }},
+    {1760, [] { faceq(HALF); }},
+    {1761, [] { movexq(0.2, 28.5); }},
+    {1762, [] {
+       removesprites(62);  // the shovel
+       wait(10);
+     }},
+    {1763, [] { faceq(0.0f); }},
+    {1764, [] { movexq(-0.2, 25.5); }},
+    {1765, [] { faceq(QUARTER); }},
+    {1766, [] {
+       jump(1800);
+       game.statedelay = 10;
+     }},
+
+    // The passage: the bookcase, and the way north to the garden door.
+    {1770, [] {
+       game.removeobject(1770);
+       posX = 13.5;
+       mode(2);
+       next();
+     }},
+    {1771, [] { faceq(QUARTER); }},
+    {1772, [] {
+       mode(1);
+       box(2, "The passage again. But today the",
+           "air that comes through it is sweet.");
+     }},
+    {1773, [] {
+       box(2, "Flowers, and open sky. There must",
+           "be a door up there I never found.");
+     }},
+    {1774, [] {
+       worldMap[13][18] = 0;
+       bookcasesound();
+       wait(10);
+     }},
+    {1775, [] { box(2, "Then let me see where it leads."); }},
+    {1776, [] {
+       mode(2);
+       moveyq(-0.2, 8.5);
+     }},
+    {1777, [] { faceq(HALF); }},
+    {1778, [] { movexq(0.2, 21.5); }},
+    {1779, [] { faceq(QUARTER); }},
+    {1780, [] { moveyq(-0.2, 5.5); }},
+    {1781, [] {
+       shadows = 2;
+       gardentriggers();
+       mode(1);
+       next();
+     }},
+    {1782, [] { box(2, "A garden, walled in and full of sun."); }},
+    {1783, [] {
+       play_effect(34);
+       endscene();
+     }},
+
+    // The grave: the bed broken open, the body laid in, the earth put back.
+    {1800, [] {
+       grave(25);
+       wait(20);
+     }},
+    {1801, [] {
+       grave(0);
+       wait(20);
+     }},
+    {1802, [] { faceq(0.0f); }},
+    {1803, [] { movexq(-0.2, 24.5); }},
+    {1804, [] { faceq(QUARTER); }},
+    {1805, [] {
+       removesprites(65);  // into the ground
+       wait(10);
+     }},
+    {1806, [] { faceq(HALF); }},
+    {1807, [] { movexq(0.2, 25.5); }},
+    {1808, [] { faceq(QUARTER); }},
+    {1809, [] { wait(20); }},
+    {1810, [] {
+       grave(25);
+       game.addtrigger(13, 25, 1850);
+       game.addtrigger(15, 25, 1850);
+       wait(20);
+     }},
+    {1811, [] {
+       mode(1);
+       box(2, "Rest now. No chain can hold you here.");
+     }},
+    {1812, [] {
+       play_effect(33);
+       endscene();
+     }},
+
+    // Going to bed, with earth still under her nails.
+    {1850, [] {
+       mode(1);
+       game.removetrigger(1850);
+       backdrop = 0;
+       next();
+     }},
+    {1851, [] { do_fadeout(); }},
+    {1852, [] { jump(2100); }},
+};
+
+}  // namespace
+
+const Chapter fourthdaystates = {rows, sizeof rows / sizeof rows[0]};
