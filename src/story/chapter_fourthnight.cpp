@@ -1,0 +1,160 @@
+// The fourth night: Jeff finds the fresh grave in the garden, digs, and takes a key from the bones.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+const StateRow rows[] = {
+    // In the bedroom: he has seen her hands, and she has no good answer.
+    {2100, [] {
+       savestate(2100);
+       mode(1);
+       cleartables();
+       numsprites = 0;
+       game.orlenapos();
+       boxm(3, "There is earth under your nails.");
+     }},
+    {2101, [] {
+       boxm(2, "I walked in the garden, my lord.",
+            "I did not know you kept one.");
+     }},
+    {2102, [] { boxm(3, "I had almost forgotten it myself."); }},
+    {2103, [] {
+       boxm(3, "Nothing grows there that I did not",
+            "plant with my own hands, my dear.");
+     }},
+    {2104, [] {
+       boxm(2, "The flowers were so lovely. I knelt",
+            "among them, that was all.");
+     }},
+    {2105, [] { boxm(2, "Is that so very wicked?"); }},
+    {2106, [] { boxm(3, "Wicked? No. Only curious."); }},
+    {2107, [] { boxm(2, "You say it as if it were worse."); }},
+    {2108, [] { boxm(2, "My lord? Will you not answer me?"); }},
+    {2109, [] { boxm(3, "Sleep, Orlena. Tomorrow we will talk."); }},
+    // Her last word, and the night passes to Jeff in the armory, by the empty rack.
+    {2110, [] {
+       boxm(2, "Goodnight, my lord.");
+       changedir(-realdir);
+       moveto(12.5, 2.5);
+       set_player(0);
+     }},
+    {2111, [] { do_fadein(); }},
+    {2112, [] {
+       backdrop = 1;
+       play_effect(41);
+       jump(2115);
+       mode(0);
+     }},
+
+    // The world of the fourth night: every door to the north open but the gate, and the
+    // garden with its turned bed and its shovel.
+    {2115, [] {
+       backdrop = 1;
+       cleartables();
+       numsprites = 0;
+       worldMap[13][18] = 0;
+       worldMap[14][23] = 0;
+       worldMap[19][23] = 0;
+       worldMap[11][32] = 8;
+       worldMap[11][12] = 0;
+       worldMap[13][6] = 0;
+       worldMap[21][6] = 0;
+       floorMap[25][3] = 25;
+       game.addobject(24, 8, 411, "Open Door");
+       game.addobject(25, 3, 2120, "Examine Ground");
+       game.addobject(29, 5, 2122, "Take Shovel");
+       game.addtrigger(21, 5, 2118);
+       addroom("garden");
+       jump(0);
+     }},
+
+    // The first step into the garden.
+    {2118, [] {
+       mode(1);
+       game.removetrigger(2118);
+       box(0, "A garden, here? It smells of earth.");
+     }},
+    {2119, [] { endscene(); }},
+
+    // The flower bed: he can only look until he has something to dig with.
+    {2120, [] {
+       boxm(0, "The earth of this bed is freshly",
+            "turned, and pressed flat by hand.");
+     }},
+    {2121, [] { endscene(); }},
+    {2122, [] {
+       removesprites(62);
+       game.removeobject(2122);
+       game.removeobject(2120);
+       game.addobject(25, 3, 2130, "Dig");
+       boxm(0, "A shovel. The blade is still wet.");
+     }},
+    {2123, [] {
+       boxm(0, "God forgive me if it is her. I must",
+            "know what lies under those flowers.");
+     }},
+    {2124, [] { endscene(); }},
+
+    // The grave opens.
+    {2130, [] {
+       mode(2);
+       game.removeobject(2130);
+       wait(10);
+     }},
+    {2131, [] {
+       floorMap[25][3] = 109;
+       wait(20);
+     }},
+    {2132, [] {
+       mode(1);
+       box(0, "Bones. Only bones and rags, and yet",
+           "this earth was turned today.");
+     }},
+    {2133, [] { boxm(0, "Not her. Thank God, it is not her."); }},
+    // Looked at again for as long as he will not touch it.
+    {2134, [] {
+       game.addobject(25, 3, 2134, "Examine Skeleton");
+       boxm(0, "Something glints between the ribs.",
+            "A key, caught among the bones.");
+     }},
+    {2135, [] { askm(0, "Disturb the body?", 0); }},
+    {2136, [] {
+       game.removeobject(2134);
+       boxm(0, "Forgive me. I need it more than you.");
+       game.removeobject(411);
+       game.addobject(24, 8, 2140, "Open Door");
+     }},
+    {2137, [] {
+       boxm(0, "An old iron key, heavy enough for",
+            "the gate at the end of the gallery.");
+     }},
+    {2138, [] {
+       play_effect(25);
+       endscene();
+     }},
+
+    // The gate: the key turns, and the night ends on the threshold.
+    {2140, [] {
+       mode(1);
+       game.removeobject(2140);
+       box(0, "It turns. Emily, I am coming.");
+       place_sound(2, 24, 8);
+       activate_sound(2);
+       backdrop = 0;
+     }},
+    {2141, [] { do_fadeout(); }},
+    {2142, [] {
+       mode(1);
+       jump(2400);
+     }},
+};
+
+}  // namespace
+
+const Chapter fourthnightstates = {rows, sizeof rows / sizeof rows[0]};
