@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -241,6 +242,32 @@ TEST(Sounds, FootstepsAndClockKeepTheirPace) {
     int n = strikes(a);
     EXPECT_NEAR(n / a.seconds(), c.perssecond, c.perssecond * 0.04) << n << " strikes in " << a.seconds() << " s";
   }
+}
+
+// The cue sheet gives every file's length in its last column: "| 12 | ... | 16.2 s |" for an
+// effect, "| `clocktick.ogg` | ... | 2.0 s loop |" for the others.
+TEST(Sounds, CueSheetLengthsMatchTheFiles) {
+  std::ifstream in("docs/cues.md");
+  ASSERT_TRUE(in.good());
+  std::vector<std::string> seen;
+  for (std::string line; std::getline(in, line);) {
+    std::string name;
+    if (line.rfind("| `", 0) == 0) name = line.substr(3, line.find('`', 3) - 3);
+    else if (line.size() > 2 && line[0] == '|' && std::isdigit((unsigned char)line[2])) {
+      int n = std::atoi(line.c_str() + 2);
+      name = n == 44 ? "scream.ogg" : std::to_string(n) + ".ogg";
+    } else continue;
+    SCOPED_TRACE(line);
+    size_t end = line.rfind('|'), start = line.rfind('|', end - 1);
+    ASSERT_NE(start, std::string::npos);
+    double stated = std::atof(line.c_str() + start + 1);
+    Audio a = decode(datapath(name));
+    ASSERT_TRUE(a.ok) << name;
+    EXPECT_NEAR(a.seconds(), stated, 0.1) << name;
+    seen.push_back(name);
+  }
+  for (const File& f : allfiles())
+    EXPECT_NE(std::find(seen.begin(), seen.end(), f.name), seen.end()) << f.name << " missing from the cue sheet";
 }
 
 std::string bytes(const std::string& path) {

@@ -45,16 +45,49 @@ double loudness(const Buf& b) {
   return std::sqrt(sum / double(ms.size() - from));
 }
 
+// Holds the few plucks and strokes that stick out above the ceiling down to it: the gain dips
+// 5 ms ahead of a peak and recovers over about 100 ms, so nothing is clipped or audibly pumped.
+void limit(Buf& b, double ceiling) {
+  size_t n = b.size(), ahead = SR / 200;
+  std::vector<float> need(n, 1.f);
+  for (size_t i = 0; i < n; ++i) {
+    double p = std::max(std::abs(b.l[i]), std::abs(b.r[i]));
+    if (p > ceiling) need[i] = float(ceiling / p);
+  }
+  // look ahead: at every sample, the least gain any sample of the next 5 ms asks for
+  std::vector<float> want(n, 1.f);
+  std::vector<size_t> q;  // indices with rising need, a sliding minimum
+  size_t head = 0;
+  for (size_t k = n + ahead; k-- > 0;) {
+    if (k < n) {
+      while (q.size() > head && need[q.back()] >= need[k]) q.pop_back();
+      q.push_back(k);
+    }
+    while (q.size() > head && q[head] > k + ahead) ++head;
+    if (k < n && q.size() > head) want[k] = need[q[head]];
+  }
+  double g = 1.0, rel = 1.0 - std::exp(-1.0 / (0.1 * SR)), att = 1.0 - std::exp(-1.0 / (0.001 * SR));
+  std::vector<float> gain(n);
+  for (size_t i = 0; i < n; ++i) {
+    g += (want[i] < g ? att : rel) * (want[i] - g);
+    gain[i] = float(std::min(g, double(want[i])));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    b.l[i] *= gain[i];
+    b.r[i] *= gain[i];
+  }
+}
+
 void normalise(Buf& b, const Level& lv) {
   double peak = 1e-9;
   for (size_t i = 0; i < b.size(); ++i) peak = std::max({peak, double(std::abs(b.l[i])), double(std::abs(b.r[i]))});
-  double g = db(lv.peakdb) / peak;
-  // music is matched by loudness; a piece that would then clip is held at the ceiling instead
-  if (lv.loudnessdb != 0) g = std::min(g, db(lv.loudnessdb) / std::max(loudness(b), 1e-9));
+  // music is matched by loudness, the rest by its peak
+  double g = lv.loudnessdb != 0 ? db(lv.loudnessdb) / std::max(loudness(b), 1e-9) : db(lv.peakdb) / peak;
   for (size_t i = 0; i < b.size(); ++i) {
     b.l[i] = float(b.l[i] * g);
     b.r[i] = float(b.r[i] * g);
   }
+  if (peak * g > db(lv.peakdb)) limit(b, db(lv.peakdb));
 }
 
 // libsndfile gives every Ogg stream a serial number drawn from the clock; a fixed one

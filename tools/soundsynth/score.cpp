@@ -91,7 +91,7 @@ void leadnote(Buf& b, Lead lead, const Note& n, Rng& rng) {
     case CELESTA: celesta(b, n, rng); break;
     case CHOIRLEAD: choir(b, Note{n.t, n.dur, n.midi, n.vel * 1.3, n.pan}, rng, false); break;
     case BRASSLEAD: brass(b, n, rng); break;
-    case HARPLEAD: harp(b, Note{n.t, n.dur, n.midi, n.vel * 1.2, n.pan}, rng); break;
+    case HARPLEAD: harp(b, Note{n.t, n.dur, n.midi, n.vel * 2.0, n.pan}, rng); break;
     case BELLLEAD: bell(b, Note{n.t, n.dur, n.midi, n.vel * 0.8, n.pan}, rng, 4.0); break;
     case ORGANLEAD: organ(b, n, rng); break;
     case NOLEAD: break;
@@ -101,7 +101,7 @@ void leadnote(Buf& b, Lead lead, const Note& n, Rng& rng) {
 void padnote(Buf& b, Pad pad, const Note& n, Rng& rng) {
   switch (pad) {
     case STRINGS: strings(b, n, rng, 1.0, 0); break;
-    case ORGAN: organ(b, Note{n.t, n.dur, n.midi, n.vel * 0.8, n.pan}, rng); break;
+    case ORGAN: organ(b, Note{n.t, n.dur, n.midi, n.vel * 0.55, n.pan}, rng); break;
     case CHOIR: choir(b, n, rng, false); break;
     case CHOIROO: choir(b, n, rng, true); break;
     case BRASSPAD: brass(b, Note{n.t, n.dur, n.midi, n.vel * 0.7, n.pan}, rng); break;
@@ -156,7 +156,7 @@ double playcue(Buf& b, const Cue& c, Rng& rng, double t0) {
         int span = int(up.size()) * 2 - 2;
         int p = span > 0 ? s % span : 0;
         int idx = p < int(up.size()) ? p : span - p;
-        harp(b, Note{t + s * spb / 2, spb, double(up[size_t(idx)]), 0.5, -0.3 + 0.6 * idx / up.size()}, rng);
+        harp(b, Note{t + s * spb / 2, spb, double(up[size_t(idx)]), 0.35, -0.3 + 0.6 * idx / up.size()}, rng);
       }
     }
     if (x & GLITTER) {
@@ -170,7 +170,7 @@ double playcue(Buf& b, const Cue& c, Rng& rng, double t0) {
       for (int s = 0; s < int(ch.beats + 0.5); ++s)
         pizz(b, Note{t + s * spb, spb, double(s % 2 ? inrange(cd.tones[cd.tones.size() > 2 ? 2 : 0], 45) : bass), 0.9, -0.1}, rng);
     if (x & TIMPHIT) timpani(b, Note{t, d, double(inrange(cd.bass, 41)), 0.7, 0.2}, rng);
-    if (x & CHIME) bell(b, Note{t, d, double(inrange(cd.tones[0], 72)), 0.5, 0.3}, rng, 3.0);
+    if (x & CHIME) bell(b, Note{t, d, double(inrange(cd.tones[0], 72)), 0.9, 0.3}, rng, 3.0);
     if ((x & TOLL) && (k == 0 || last)) bell(b, Note{t, d, double(inrange(cd.bass, 50)), 0.9, -0.15}, rng, 7.0);
     if ((x & TIMPEND) && last) {
       double r = std::min(spb * 2, 2.0);
@@ -183,11 +183,11 @@ double playcue(Buf& b, const Cue& c, Rng& rng, double t0) {
     if (x & DRONE) drone(b, Note{t0, total, double(tonic), 0.8, 0}, rng);
     if (x & HEART)
       for (double t = 0.3; t < total; t += 60.0 / 54) heartbeat(b, t0 + t, 0.5);
-    if (x & WIND) wind(b, t0, total + 2, 0.5, rng);
+    if (x & WIND) wind(b, t0, total + 2, 0.9, rng);
     if (x & STORM) {
-      rain(b, t0, total + 2, 0.35, rng);
-      thunder(b, t0 + 0.2, 0.9, rng);
-      thunder(b, t0 + total * 0.55, 0.7, rng);
+      rain(b, t0, total + 2, 0.1, rng);
+      thunder(b, t0 + 0.2, 0.25, rng);
+      thunder(b, t0 + total * 0.55, 0.2, rng);
     }
   }
   if (c.melody && c.lead != NOLEAD) playline(b, c.melody, c.lead, c.bpm, t0, 0.9, 0.05, rng);

@@ -240,7 +240,7 @@ void celesta(Buf& b, const Note& n, Rng& rng) {
 
 namespace {
 // Karplus-Strong string with an allpass for exact tuning.
-void pluck(Buf& b, const Note& n, Rng& rng, double t60, double bright, double len) {
+void pluck(Buf& b, const Note& n, Rng& rng, double t60, double bright, double len, double gain) {
   double f = mtof(n.midi);
   double L = double(SR) / f - 0.5;
   int N = int(L);
@@ -272,17 +272,17 @@ void pluck(Buf& b, const Note& n, Rng& rng, double t60, double bright, double le
     if (++idx >= d.size()) idx = 0;
     double t = double(k) / SR;
     double fade = t < len - 0.05 ? 1.0 : std::max(0.0, (len - t) / 0.05);
-    b.add(i0 + k, body.run(x) * fade * n.vel * 0.5, n.pan);
+    b.add(i0 + k, body.run(x) * fade * n.vel * gain, n.pan);
   }
 }
 }  // namespace
 
 void harp(Buf& b, const Note& n, Rng& rng) {
   double t60 = n.midi < 55 ? 4.0 : n.midi < 70 ? 2.8 : 1.8;
-  pluck(b, n, rng, t60, 0.35 + 0.3 * n.vel, std::max(n.dur, t60 * 0.8));
+  pluck(b, n, rng, t60, 0.35 + 0.3 * n.vel, std::max(n.dur, t60 * 0.8), 1.6);
 }
 
-void pizz(Buf& b, const Note& n, Rng& rng) { pluck(b, n, rng, 0.45, 0.25, 0.6); }
+void pizz(Buf& b, const Note& n, Rng& rng) { pluck(b, n, rng, 0.45, 0.25, 0.6, 1.75); }
 
 void timpani(Buf& b, const Note& n, Rng& rng) {
   static const double ratio[] = {1.0, 1.5, 1.98, 2.44, 2.9};
@@ -328,7 +328,7 @@ void drone(Buf& b, const Note& n, Rng& rng) {
     ph[1] -= std::floor(ph[1]);
     ph[2] += f * 0.5 / SR;
     double s = tsin(ph[0]) * 0.6 + lp.run(blepsaw(ph[1], f / SR)) * 0.7 + tsin(ph[2]) * 0.35;
-    b.add(i0 + k, s * e * n.vel * 0.3, n.pan);
+    b.add(i0 + k, s * e * n.vel * 0.1, n.pan);
   }
 }
 
