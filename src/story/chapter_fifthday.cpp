@@ -1,0 +1,117 @@
+// The fifth day: beyond the gate, her husband waits in the grounds; he knows, and she runs.
+#include <cstdlib>
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+const StateRow rows[] = {
+    // Before dawn: he has been out in the garden.
+    {2400, [] {
+       savestate(2400);
+       changedir(-realdir);
+       moveto(23.5, 19.5);
+       set_player(1);
+       boxm(2, "My lord? You have not slept at all.");
+     }},
+    {2401, [] { boxm(2, "There is earth on your boots."); }},
+    {2402, [] {
+       boxm(3, "I walked in my garden at first light.",
+            "A flower bed has been dug open.");
+     }},
+    {2403, [] { boxm(3, "Walk with me today, past the gate."); }},
+    {2404, [] {
+       play_effect(35);
+       next();
+     }},
+    {2405, [] { do_fadein(); }},
+    {2406, [] {
+       jump(2410);
+       mode(0);
+     }},
+
+    // The world of the fifth day: a dark sky, the castle locked behind her, the gate open and
+    // the kingdom door before her; the grounds beyond it ringed with the cells where he waits.
+    {2410, [] {
+       backdrop = 0;
+       cleartables();
+       numsprites = 0;
+       game.placeDoors("lccllllocll");
+       worldMap[13][18] = 40;
+       game.addobject(14, 23, 5, "Open Door");
+       worldMap[14][23] = 8;
+       game.addobject(19, 23, 6, "Open Door");
+       worldMap[19][23] = 8;
+       addroom("kingdom");
+       game.addobject(13, 18, 245, "Open secret passage");
+       game.addtrigger(13, 17, 238);
+       for (int i = 0; i <= 9; i++) {
+         game.addtrigger(32, 8 + i, 2500);
+         game.addtrigger(28 + i, 11, 2500);
+         game.addtrigger(28 + i, 15, 2500);
+       }
+       jump(0);
+     }},
+
+    // The confrontation: he is simply there, and she is drawn in front of him.
+    {2500, [] {
+       game.removetrigger(2500);
+       addsprite(31.5, 13.5, 50);
+       next();
+     }},
+    {2501, [] {
+       mode(2);
+       if (posX < 32) posX += 0.5;
+       if (posY < 13) posY += 0.5;
+       if (posY > 14) posY -= 0.5;
+       if (posY > 13 && posY < 14) posY = 13.5;
+       faceq(0.0f);
+     }},
+    {2502, [] {
+       mode(1);
+       boxm(3, "There you are. Come closer, my dear.");
+     }},
+    {2503, [] { boxm(3, "I know everything you have done."); }},
+    {2504, [] { movexq(0.15, 33.0); }},
+    {2505, [] { boxm(2, "My lord, I meant no harm by it."); }},
+    {2506, [] {
+       boxm(3, "My gold. My guest below. My blade.",
+            "My garden. Every key I gave you,",
+            "you have turned against me.");
+     }},
+    {2507, [] { movexq(0.15, 34.0); }},
+    {2508, [] {
+       boxm(2, "Do not come near me. Stay back!");
+       play_effect(39);
+     }},
+    {2509, [] { movexq(0.15, 35.0); }},
+    // She turns at twice the pace of any scripted turn, and runs.
+    {2510, [] {
+       mode(2);
+       bool first = face(HALF);
+       bool second = face(HALF);
+       if (first || second) jump(2511);
+     }},
+    {2511, [] {
+       game.jittercount--;
+       if (game.jittercount < 1) {
+         posY += (rand() % 10 - 5) * 0.01;
+         game.jittercount = 4;
+       }
+       movexq(0.4, 85.0);
+     }},
+    {2512, [] { do_fadeout(); }},
+    {2513, [] {
+       mode(1);
+       jump(2600);
+     }},
+};
+
+}  // namespace
+
+const Chapter fifthdaystates = {rows, sizeof rows / sizeof rows[0]};
