@@ -19,7 +19,7 @@ done <<'POSES'
 frontgarden-start    9.5   65.5  0.0      frontgarden
 frontgarden-door     12.5  40.5  1.5707597 frontgarden
 library              15.5  20.5  0.3      library
-treasury             18.5  15.5  2.0      treasury
+treasury             16.5  15.5  2.8      treasury
 torture              6.5   10.5  0.0      torture
 backgarden           25.5  4.5   0.0      garden
 kingdom              60.5  13.5  0.0      kingdom
