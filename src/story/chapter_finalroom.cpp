@@ -1,0 +1,166 @@
+// The final room: he asks her pardon, gives her the last key by the lake, and the door shuts.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+const StateRow rows[] = {
+    // Back in the bedroom, still in the dark: he found her, and he is gentle.
+    {2600, [] {
+       changedir(-realdir);
+       moveto(23.5, 19.5);
+       mode(1);
+       boxm(3, "You ran out into the storm, my dear.");
+     }},
+    {2601, [] { boxm(3, "I found you in the woods, half dead."); }},
+    {2602, [] { boxm(2, "Why did you bring me back here?"); }},
+    {2603, [] { boxm(3, "To ask your pardon. I was cruel."); }},
+    {2604, [] { boxm(2, "You frightened me, my lord."); }},
+    {2605, [] {
+       boxm(3, "Then let me make amends. Today I",
+            "will show you all that I have.");
+     }},
+    {2606, [] { boxm(2, "All of it? Even the one door?"); }},
+    {2607, [] {
+       boxm(3, "Come down to the lake, past the",
+            "gate. We will speak of it there.");
+     }},
+    {2608, [] {
+       boxm(3, "Wrap yourself warmly. The water is",
+            "cold, and the caves colder still.");
+     }},
+    // The cue starts with the fade, once: the body runs every frame until the fade ends.
+    {2609, [] {
+       if (rendermode != 4) play_effect(38);
+       do_fadein();
+     }},
+    {2610, [] {
+       jump(2620);
+       mode(0);
+     }},
+
+    // The world of the last day: the castle shut, the gate open, the lake door before her,
+    // and him waiting out on the water.
+    {2620, [] {
+       backdrop = 0;
+       cleartables();
+       numsprites = 0;
+       game.placeDoors("lccllllolcl");
+       worldMap[13][18] = 0;
+       game.addobject(14, 23, 5, "Open Door");
+       worldMap[14][23] = 8;
+       game.addobject(19, 23, 6, "Open Door");
+       worldMap[19][23] = 8;
+       worldMap[11][32] = 8;
+       worldMap[24][8] = 0;
+       addsprite(32.5, 30.5, 50);
+       game.addtrigger(28, 30, 2700);
+       jump(0);
+     }},
+
+    // By the lake: she turns to him on her own feet.
+    {2700, [] {
+       game.removetrigger(2700);
+       faceq(HALF);
+     }},
+    {2701, [] { boxm(2, "I have come, my lord, as you asked."); }},
+    {2702, [] {
+       boxm(3, "Look at the water, Orlena. It keeps",
+            "whatever it is given, and is still.");
+     }},
+    {2703, [] {
+       boxm(2, "You promised to show me all of it.",
+            "There is one room I have not seen.");
+     }},
+    {2704, [] {
+       boxm(3, "The one I forbade you. Of course.",
+            "It was always going to be that one.");
+     }},
+    {2705, [] { boxm(2, "I cannot rest until I have seen it."); }},
+    {2706, [] {
+       boxm(2, "No more secrets, my lord. Whatever",
+            "is behind it, I would rather know.");
+     }},
+    {2707, [] {
+       boxm(3, "Every wife I have had has stood",
+            "where you stand, and asked me that.");
+     }},
+    {2708, [] {
+       boxm(3, "And I have never refused one of",
+            "them. Ask, then, if you must.");
+     }},
+    {2709, [] { single(2, "Ask to see the final room?"); }},
+    {2710, [] {
+       boxm(2, "Give me the key of the last room,",
+            "my lord. I want to see it.");
+     }},
+    {2711, [] { boxm(3, "Here. Take it from my hand."); }},
+    {2712, [] { movexq(0.1, 29.5); }},
+    {2713, [] { boxm(3, "The door at the end of the corridor."); }},
+    {2714, [] { boxm(3, "Go. I will be close behind you."); }},
+
+    // Down the corridor to the last door, with him following.
+    {2715, [] {
+       mode(2);
+       wait(20);
+     }},
+    {2716, [] { faceq(0.0f); }},
+    {2717, [] { movexq(-0.1, 26.5); }},
+    {2718, [] { faceq(THREEQ); }},
+    {2719, [] { moveyq(0.1, 40.5); }},
+    {2720, [] {
+       removesprites(50);
+       addsprite(27.5, 38.5, 50);
+       worldMap[26][42] = 53;
+       mode(1);
+       wait(20);
+     }},
+    {2721, [] { boxm(2, "The last door. My hand is shaking."); }},
+    {2722, [] {
+       mode(2);
+       faceq(QUARTER);
+     }},
+    {2723, [] {
+       mode(1);
+       boxm(3, "Go in, my dear. All that you have",
+            "wondered at is waiting inside.");
+     }},
+    {2724, [] {
+       mode(2);
+       wait(25);
+     }},
+    {2725, [] { faceq(THREEQ); }},
+    {2726, [] { wait(25); }},
+    {2727, [] {
+       doorsound(26, 42);
+       worldMap[26][42] = 0;
+       next();
+     }},
+    {2728, [] { wait(75); }},
+    {2729, [] { moveyq(0.1, 45.5); }},
+    {2730, [] { faceq(QUARTER); }},
+    {2731, [] { wait(75); }},
+    // The door shuts, and there is no door any more.
+    {2732, [] {
+       doorsound(26, 42);
+       worldMap[26][42] = 5;
+       next();
+     }},
+    {2733, [] {
+       removesprites(50);
+       rendermode = 3;
+       next();
+     }},
+    {2734, [] {
+       jump(2750);
+       game.statedelay = 75;
+     }},
+};
+
+}  // namespace
+
+const Chapter finalroomstates = {rows, sizeof rows / sizeof rows[0]};
