@@ -1,0 +1,121 @@
+// The story played by a bot through the real frame loop, like a demo replayed: the states
+// each chapter passes, the save file at every chapter start, and the end screen.
+#include "playthrough_story.h"
+
+namespace {
+
+using namespace play;
+
+// The start of a game as the program makes it: the map read afresh, the state set, input locked.
+void startgame(int state) {
+  resetprogram();
+  std::filesystem::remove("data/save.dat");
+  loadmap("level1");
+  game.state = state;
+  if (state == 1) {
+    backdrop = 1;
+    rendermode = 0;
+  } else {
+    backdrop = 0;
+    rendermode = 3;
+  }
+  game.gamemode = 2;
+}
+
+bool written(int state) { return statebody(state) != nullptr; }
+
+const int SAVEPOINTS[] = {200, 400, 700, 1100, 1300, 1500, 1700, 2100, 2400};
+
+bool savepoint(int state) {
+  for (int s : SAVEPOINTS)
+    if (s == state) return true;
+  return false;
+}
+
+std::string names(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& n : v) s += (s.empty() ? "" : ", ") + n;
+  return s.empty() ? "none" : s;
+}
+
+class Playthrough : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { startprogram(); }
+};
+
+// A new game played from the garden for as long as the chapters are written.
+TEST_F(Playthrough, TheStoryFromANewGame) {
+  startgame(1);
+  Bot bot;
+  std::vector<std::string> ran, waiting;
+  bool going = true;
+  for (const ChapterPlay& c : story()) {
+    if (!going || !written(c.first)) {
+      going = false;
+      waiting.push_back(c.name);
+      continue;
+    }
+    going = playchapter(bot, c);
+    if (going) ran.push_back(c.name);
+  }
+  std::printf("new game: played %s; not played: %s; %ld frames\n", names(ran).c_str(),
+              names(waiting).c_str(), bot.frames);
+  ASSERT_TRUE(going || !waiting.empty()) << "stopped in a chapter";
+
+  // Each chapter start saves its own number, once, in story order.
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < std::size(SAVEPOINTS) && i + 1 < ran.size(); i++)
+    expected.push_back(std::to_string(SAVEPOINTS[i]));
+  if (waiting.empty()) {
+    expected.push_back("0");
+    EXPECT_EQ(game.gamemode, 3) << "the end screen";
+  }
+  if (going) {
+    EXPECT_EQ(bot.saves, expected);
+  }
+}
+
+struct ContinueCase {
+  int state;
+  const char* chapter;
+};
+
+// Continuing from the title: each save point starts on a black screen and its chapter plays
+// through to the next one (the fifth day on to the end, which has no save point of its own).
+TEST_F(Playthrough, EveryChapterFromItsSavePoint) {
+  const ContinueCase cases[] = {
+      {200, "first day"},
+      {400, "first night"},
+      {700, "second day"},
+      {1100, "second night"},
+      {1300, "third day"},
+      {1500, "third night"},
+      {1700, "fourth day"},
+      {2100, "fourth night"},
+      {2400, "fifth day"},
+  };
+  std::vector<std::string> ran, waiting;
+  for (const ContinueCase& cc : cases) {
+    if (!written(cc.state)) {
+      waiting.push_back(cc.chapter);
+      continue;
+    }
+    startgame(cc.state);
+    Bot bot;
+    bool going = true, started = false;
+    for (const ChapterPlay& c : story()) {
+      if (c.first == cc.state) started = true;
+      if (!started) continue;
+      if (c.first != cc.state && (savepoint(c.first) || !written(c.first))) break;
+      going = playchapter(bot, c);
+      if (!going) break;
+    }
+    ran.push_back(cc.chapter);
+    if (!going) continue;
+    ASSERT_FALSE(bot.saves.empty()) << cc.chapter << ": nothing saved";
+    EXPECT_EQ(bot.saves.front(), std::to_string(cc.state)) << cc.chapter;
+  }
+  std::printf("continued: %s; not written: %s\n", names(ran).c_str(), names(waiting).c_str());
+}
+
+}  // namespace
