@@ -1,0 +1,62 @@
+// The ending: Jeff wakes by the gate, finds the last door, and behind it Emily, alive.
+#include "audio/audio.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/script.h"
+#include "world/sprites.h"
+#include "world/world.h"
+
+namespace {
+
+const StateRow rows[] = {
+    // Still black from the door's shutting: Jeff by the gate, facing the corridor beyond it.
+    {2750, [] {
+       numsprites = 0;
+       cleartables();
+       set_player(0);
+       mode(2);
+       changedir(-realdir);
+       changedir(HALF);
+       moveto(22.5, 8.5);
+       next();
+     }},
+    {2751, [] {
+       game.placeDoors("loooooocllc");
+       next();
+     }},
+    {2752, [] { do_fadein(); }},
+    {2753, [] {
+       addsprite(27.5, 43.5, 45);  // she waits behind the final door
+       backdrop = 1;
+       endscene();
+     }},
+
+    // The final door's object opens it and leads here.
+    {2800, [] { boxm(0, "Emily! Emily, you are alive!"); }},
+    {2801, [] { boxm(1, "Jeff... you came. You truly came."); }},
+    {2802, [] {
+       boxm(0, "I followed you every night, and",
+            "found only blood, and bones.");
+     }},
+    {2803, [] {
+       boxm(1, "He called me Orlena. He gave me his",
+            "keys, and took my own name away.");
+     }},
+    {2804, [] { boxm(1, "But I dreamt of you, in a garden."); }},
+    {2805, [] {
+       boxm(1, "Take me home, Jeff, and say my name,",
+            "my own name, all the long way home.");
+     }},
+    // The end screen; the save goes back to a fresh start.
+    {2806, [] {
+       mode(3);
+       play_effect(43);
+       savestate(0);
+       next();
+     }},
+};
+
+}  // namespace
+
+const Chapter endingstates = {rows, sizeof rows / sizeof rows[0]};

@@ -1,3 +1,0 @@
-// PLACEHOLDER until the chapter is written; its author deletes this file.
-#include "story/script.h"
-const Chapter endingstates = {nullptr, 0};
