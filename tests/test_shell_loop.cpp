@@ -1,0 +1,167 @@
+// Drives the real program headless on the virtual clock: intro, title menu, a game, and back.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/game.h"
+#include "testutil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Step {
+  uint32_t at;  // ms after the program started
+  std::function<void()> action;
+  bool done = false;
+};
+std::vector<Step> steps;
+uint32_t started = 0;
+
+void hook(uint32_t ticks) {
+  for (Step& s : steps)
+    if (!s.done && ticks - started >= s.at) {
+      s.done = true;
+      s.action();
+    }
+}
+
+void press(SDLKey key) {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = key;
+  SDL_PushEvent(&ev);
+}
+
+void hold(SDLKey key, bool down) { SDL_GetKeyState(nullptr)[key] = down ? 1 : 0; }
+
+// A line of the title menu is drawn when its box has ink over the box colour.
+bool inked(int logicalrow, int firstcol, int lastcol) {
+  int ink = 0, box = 0;
+  for (int y = 2 * logicalrow; y < 2 * logicalrow + 16; y++)
+    for (int x = 2 * firstcol; x < 2 * lastcol; x++) {
+      uint32_t p = gfx::pixelAt(x, y);
+      ink += p == 0xFFFFFF;
+      box += p == 0x101010;
+    }
+  return ink > 20 && box > 20;
+}
+
+// Runs the program in a scratch folder that sees the real data but keeps its own save file.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = ORLENA_SOURCE_DIR;  // also right in a re-run death test, which starts elsewhere
+    std::string dir = scratchdir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directory(dir + "/data");
+    for (const char* sub : {"maps", "graphics", "sound"})
+      fs::create_directory_symlink(root / "data" / sub, fs::path(dir) / "data" / sub);
+    fs::current_path(dir);
+    gfx::useVirtualClock(true);
+    started = gfx::getTicks();
+    gfx::delayhook = hook;
+  }
+  void TearDown() override {
+    gfx::delayhook = nullptr;
+    steps.clear();
+    fs::current_path(root);
+  }
+  fs::path root;
+};
+
+TEST_F(Program, IntroTitleGameAndBack) {
+  std::vector<std::string> seen;
+  auto note = [&](const char* what) { return [&seen, what] { seen.push_back(what); }; };
+  steps = {
+      {1000, [&] {  // the intro holds the credits for 1.5 seconds
+         EXPECT_TRUE(inked(100, 100, 220)) << "credit line";
+         EXPECT_FALSE(inked(50, 136, 184)) << "no title yet";
+       }},
+      {1700, [&] {
+         EXPECT_TRUE(inked(50, 136, 184)) << "ORLENA";
+         EXPECT_TRUE(inked(100, 140, 180)) << "START";
+         EXPECT_TRUE(inked(120, 144, 176)) << "quit";
+         EXPECT_FALSE(inked(140, 140, 180)) << "two items only without a save";
+         press(SDLK_DOWN);
+       }},
+      {1800, [] { press(SDLK_UP); }},
+      {1900, [] { press(SDLK_z); }},  // START
+      {2500, [&] {
+         note("playing")();
+         EXPECT_NE(game.gamemode, 3);
+         EXPECT_EQ(continuestate, 1);
+         std::ifstream f("data/save.dat");
+         int saved = -1;
+         f >> saved;
+         EXPECT_EQ(saved, 1) << "a new game writes 1 at once";
+         hold(SDLK_ESCAPE, true);
+         press(SDLK_ESCAPE);
+       }},
+      {2700, [&] {
+         hold(SDLK_ESCAPE, false);
+         note("title again")();
+         EXPECT_TRUE(inked(100, 140, 180)) << "START offered again";
+         press(SDLK_ESCAPE);  // quits from the title menu
+       }},
+  };
+  EXPECT_EQ(SDL_main(0, nullptr), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"playing", "title again"}));
+  for (const Step& s : steps) EXPECT_TRUE(s.done) << s.at;
+}
+
+TEST_F(Program, SavedChapterOffersContinue) {
+  std::ofstream("data/save.dat") << 400;
+  steps = {
+      {1700, [] {
+         EXPECT_TRUE(inked(100, 128, 192)) << "NEW GAME";
+         EXPECT_TRUE(inked(120, 128, 192)) << "continue";
+         EXPECT_TRUE(inked(140, 144, 176)) << "quit";
+         press(SDLK_DOWN);
+         press(SDLK_z);  // CONTINUE
+       }},
+      {2300, [] {
+         EXPECT_EQ(continuestate, 400);
+         EXPECT_EQ(backdrop, 0);
+         hold(SDLK_ESCAPE, true);
+         press(SDLK_ESCAPE);
+       }},
+      {2600, [] {
+         hold(SDLK_ESCAPE, false);
+         press(SDLK_ESCAPE);
+       }},
+  };
+  EXPECT_EQ(SDL_main(0, nullptr), 0);
+  std::ifstream f("data/save.dat");
+  std::string text;
+  f >> text;
+  EXPECT_EQ(text, "400") << "continuing leaves the save alone";
+}
+
+// The program's own threads (sound, SDL) make a plain fork unsafe: re-run the test binary instead.
+TEST_F(Program, QuitRequestOnTheTitleEndsWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  steps = {{1700, [] {
+              SDL_Event quit{};
+              quit.type = SDL_QUIT;
+              SDL_PushEvent(&quit);
+            }}};
+  EXPECT_EXIT(SDL_main(0, nullptr), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(Program, EscapeDuringTheIntroEndsWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  steps = {{500, [] {
+              hold(SDLK_ESCAPE, true);
+              press(SDLK_ESCAPE);
+            }}};
+  EXPECT_EXIT(SDL_main(0, nullptr), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
