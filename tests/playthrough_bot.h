@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -260,7 +261,8 @@ struct Bot {
   std::string where() const {
     std::ostringstream s;
     s << "pos (" << posX << ", " << posY << ") cell (" << int(posX) << ", " << int(posY)
-      << ") state " << game.state << " gamemode " << game.gamemode << " box "
+      << ") state " << game.state
+      << (game.state != 0 && statebody(game.state) == nullptr ? " (no body)" : "") << " gamemode " << game.gamemode << " box "
       << (game.textboxon ? game.textboxtype : 0) << " prompt \""
       << (game.prompttime > 0 ? game.prompttext : "") << "\" last states";
     for (size_t i = seen.size() > 12 ? seen.size() - 12 : 0; i < seen.size(); i++)
@@ -396,7 +398,10 @@ struct Bot {
       if (route.empty()) return;
     }
     if (!steer()) return;
-    bool shown = game.prompttime > 0 && game.prompttext == g.label;
+    int wanted = -1;  // the state of the object on that cell: a neighbour may share its label
+    for (int i = 0; i < game.numobjects; i++)
+      if (game.object[i].x == g.x && game.object[i].y == g.y) wanted = game.object[i].state;
+    bool shown = game.prompttime > 0 && game.prompttext == g.label && game.promptstate == wanted;
     double e = turnto(g.x + 0.5, g.y + 0.5);
     if (shown && (std::fabs(e) < 0.3 || sweep > 0)) {
       if (pressedz) {
@@ -426,6 +431,7 @@ struct ChapterPlay {
   int save;                      // what the save file holds when it ends, -1 not checked
   std::vector<Goal> goals;
   std::vector<int> keystates;    // states it must pass, in this order
+  std::vector<int> never = {};   // states this road must not reach
 };
 
 // Whether `want` appears in `seen` in order (other states may come between).
@@ -447,9 +453,18 @@ inline bool playchapter(Bot& bot, const ChapterPlay& c) {
   size_t from = bot.mark;
   for (const Goal& g : c.goals)
     if (!bot.run(g, c.name)) return false;
+  if (std::getenv("PLAYTHROUGH_TRACE")) {  // the road taken, for reading a failure
+    std::printf("%s:", c.name);
+    for (size_t i = from; i < bot.seen.size(); i++)
+      if (bot.seen[i] != 0) std::printf(" %d", bot.seen[i]);
+    std::printf("\n");
+  }
   std::string missing;
   EXPECT_TRUE(inorder(bot.seen, from, c.keystates, missing))
       << c.name << ": state " << missing << " was not passed in order; " << bot.where();
+  for (int s : c.never)
+    EXPECT_EQ(std::find(bot.seen.begin() + from, bot.seen.end(), s), bot.seen.end())
+        << c.name << ": state " << s << " should not be reached on this road";
   if (c.save >= 0) {
     EXPECT_EQ(bot.lastsave, std::to_string(c.save)) << c.name << ": the save file at its end";
   }

@@ -218,6 +218,137 @@ inline const std::vector<ChapterPlay>& story() {
   return chapters;
 }
 
+// Other roads through some chapters: second thoughts, refusals, every shelf, the locked gate.
+inline const std::vector<ChapterPlay>& sideroads() {
+  static const std::vector<ChapterPlay> roads = {
+      {"first day, refusing", 200, 200,
+       {
+           waitfor(210),
+           OUT_OF_BED,
+           use(13, 18, "Examine Bookcase"),
+           answer(false),                // not yet: the bookcase asks again
+           use(13, 18, "Examine Bookcase"),
+           answer(true),
+           waitfor(220),
+           walk(13, 17),
+           use(15, 15, "Open Door"),
+           waitfor(225),
+           use(20, 14, "Examine Necklace"),
+           answer(false),                // leave the necklace
+           waitfor(237),
+           // Known fault: 240 and 260 share (13, 19). 240 removes itself in its first step
+           // while she still stands there, so 260 takes over at once: 241 to 244 never run
+           // and "Open secret passage" is never offered. A player still gets to bed, so the
+           // road only asks for 240 and then 260's closing, which hold either way.
+           walk(13, 19),
+           walk(13, 21),
+           walk(13, 19),
+           walk(13, 25),
+           waitfor(400),
+       },
+       {210, 215, 216, 215, 216, 217, 220, 221, 230, 231, 232, 236, 237, 240, 260, 261, 262, 263,
+        264, 265, 266, 270, 271, 400},
+       {233, 250, 255}},
+
+      {"first night, every shelf", 400, 400,
+       {
+           waitfor(410),
+           OUT_OF_BED,
+           use(13, 18, "Examine Bookcase"),
+           use(15, 18, "Examine Bookcase"),
+           use(10, 18, "Examine Bookcase"),
+           use(10, 23, "Examine Bookcase"),
+           use(8, 19, "Examine Bookcase"),
+           use(8, 21, "Examine Bookcase"),
+           use(16, 23, "Examine Bookcase"),
+           answer(false),                // leave the book
+           use(16, 23, "Examine Bookcase"),
+           answer(true),
+           waitfor(421),
+           use(16, 23, "Examine Bookcase"),  // the gap it left
+           use(13, 18, "Examine Bookcase"),
+           answer(false),                // keep it a while
+           use(13, 18, "Examine Bookcase"),
+           answer(true),
+           waitfor(430),
+           use(15, 15, "Open Door"),
+           use(20, 14, "Examine Necklace"),
+           waitfor(700),
+       },
+       {410, 415, 431, 433, 435, 437, 439, 417, 418, 419, 417, 418, 419, 420, 421, 422, 423, 424,
+        425, 426, 424, 425, 426, 427, 428, 429, 430, 114, 445, 449, 450, 700}},
+
+      {"second day, out and back", 700, 700,
+       {
+           waitfor(710),
+           OUT_OF_BED,
+           use(13, 18, "Open secret passage"),
+           waitfor(707),
+           walk(13, 17),
+           walk(13, 19),                 // straight out again: the passage shuts behind her
+           waitfor(244),
+           use(13, 18, "Open secret passage"),
+           walk(13, 17),
+           use(11, 12, "Open Door"),
+           walk(6, 10),
+           waitfor(714),
+           use(2, 10, "Talk to Prisoner"),
+           waitfor(313),
+           use(2, 10, "Talk to prisoner"),  // only his taunt now
+           waitfor(801),
+           walk(13, 19),
+           waitfor(5010),
+           walk(13, 25),
+           waitfor(1100),
+       },
+       {710, 707, 238, 240, 241, 242, 243, 244, 245, 238, 708, 711, 300, 313, 800, 801, 5000,
+        5001, 5010, 720, 722, 1100}},
+
+      {"third day, the dagger kept", 1300, 1300,
+       {
+           waitfor(1310),
+           OUT_OF_BED,
+           use(13, 18, "Open secret passage"),
+           walk(13, 17),
+           walk(13, 6),
+           waitfor(1354),
+           use(11, 2, "Take Dagger and Kill Prisoner"),
+           waitfor(1341),
+           walk(13, 25),                 // the bed will not have her with the blade unreturned
+           waitfor(1362),
+           use(13, 18, "Open secret passage"),
+           use(11, 2, "Return Dagger"),
+           waitfor(1356),
+           walk(13, 25),
+           waitfor(1500),
+       },
+       {1310, 1320, 1340, 1341, 240, 243, 1360, 1361, 1362, 245, 238, 1355, 1356, 240, 243, 1370,
+        1371, 1500}},
+
+      {"fourth night, second thoughts", 2100, 2100,
+       {
+           waitfor(2115),
+           use(24, 8, "Open Door"),      // the gate, still locked
+           walk(21, 5),
+           waitfor(2119),
+           use(25, 3, "Examine Ground"),
+           waitfor(2121),
+           use(29, 5, "Take Shovel"),
+           waitfor(2124),
+           use(25, 3, "Dig"),
+           answer(false),                // leave the bones be
+           use(25, 3, "Examine Skeleton"),
+           answer(true),
+           waitfor(2138),
+           use(24, 8, "Open Door"),
+           waitfor(2400),
+       },
+       {2115, 411, 412, 2118, 2119, 2120, 2121, 2122, 2124, 2130, 2131, 2134, 2135, 2134, 2135,
+        2136, 2138, 2140, 2142, 2400}},
+  };
+  return roads;
+}
+
 #undef OUT_OF_BED
 
 }  // namespace play

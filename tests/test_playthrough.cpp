@@ -34,7 +34,7 @@ bool savepoint(int state) {
 
 std::string names(const std::vector<std::string>& v) {
   std::string s;
-  for (const std::string& n : v) s += (s.empty() ? "" : ", ") + n;
+  for (const std::string& n : v) s += (s.empty() ? "" : "; ") + n;
   return s.empty() ? "none" : s;
 }
 
@@ -68,7 +68,10 @@ TEST_F(Playthrough, TheStoryFromANewGame) {
     expected.push_back(std::to_string(SAVEPOINTS[i]));
   if (waiting.empty()) {
     expected.push_back("0");
+    // The end screen stays, the script parked past the last state, until the player leaves.
+    for (int f = 0; f < 30; f++) bot.frame();
     EXPECT_EQ(game.gamemode, 3) << "the end screen";
+    EXPECT_EQ(game.state, 2807);
   }
   if (going) {
     EXPECT_EQ(bot.saves, expected);
@@ -77,43 +80,60 @@ TEST_F(Playthrough, TheStoryFromANewGame) {
 
 struct ContinueCase {
   int state;
-  const char* chapter;
+  const char* road;  // a chapter of the story, or a side road from the same save point
 };
 
+const ChapterPlay* road(const std::string& name) {
+  for (const std::vector<ChapterPlay>* list : {&story(), &sideroads()})
+    for (const ChapterPlay& c : *list)
+      if (name == c.name) return &c;
+  return nullptr;
+}
+
 // Continuing from the title: each save point starts on a black screen and its chapter plays
-// through to the next one (the fifth day on to the end, which has no save point of its own).
-TEST_F(Playthrough, EveryChapterFromItsSavePoint) {
+// through to the next one. Where the new game already took the main road, another road is
+// taken here; the fifth day goes on to the end, which has no save point of its own.
+TEST_F(Playthrough, EverySavePointContinued) {
   const ContinueCase cases[] = {
-      {200, "first day"},
-      {400, "first night"},
-      {700, "second day"},
+      {200, "first day, refusing"},
+      {400, "first night, every shelf"},
+      {700, "second day, out and back"},
       {1100, "second night"},
-      {1300, "third day"},
+      {1300, "third day, the dagger kept"},
       {1500, "third night"},
       {1700, "fourth day"},
-      {2100, "fourth night"},
+      {2100, "fourth night, second thoughts"},
       {2400, "fifth day"},
   };
   std::vector<std::string> ran, waiting;
   for (const ContinueCase& cc : cases) {
+    const ChapterPlay* first = road(cc.road);
+    ASSERT_NE(first, nullptr) << cc.road;
+    ASSERT_EQ(first->first, cc.state) << cc.road;
     if (!written(cc.state)) {
-      waiting.push_back(cc.chapter);
+      waiting.push_back(cc.road);
       continue;
     }
     startgame(cc.state);
     Bot bot;
-    bool going = true, started = false;
+    bool going = playchapter(bot, *first);
+    ran.push_back(cc.road);
+    // The chapters after the last save point follow on without one.
+    bool after = false;
     for (const ChapterPlay& c : story()) {
-      if (c.first == cc.state) started = true;
-      if (!started) continue;
-      if (c.first != cc.state && (savepoint(c.first) || !written(c.first))) break;
-      going = playchapter(bot, c);
-      if (!going) break;
+      if (after && going && !savepoint(c.first) && written(c.first)) {
+        going = playchapter(bot, c);
+        ran.push_back(c.name);
+      }
+      if (c.first == cc.state) after = true;
+      if (after && c.first != cc.state && savepoint(c.first)) break;
     }
-    ran.push_back(cc.chapter);
     if (!going) continue;
-    ASSERT_FALSE(bot.saves.empty()) << cc.chapter << ": nothing saved";
-    EXPECT_EQ(bot.saves.front(), std::to_string(cc.state)) << cc.chapter;
+    ASSERT_FALSE(bot.saves.empty()) << cc.road << ": nothing saved";
+    EXPECT_EQ(bot.saves.front(), std::to_string(cc.state)) << cc.road;
+    if (bot.lastsave == "0") {
+      EXPECT_EQ(game.gamemode, 3) << cc.road << ": the end screen";
+    }
   }
   std::printf("continued: %s; not written: %s\n", names(ran).c_str(), names(waiting).c_str());
 }
