@@ -1,68 +1,16 @@
 // The fourth day played through: the set-up, the garden's light switch, the way in, the burial.
-#include "chapter_play.h"
+#include "chapter_trace.h"
 
 namespace {
 
 using namespace play;
 
-// Frames as `frame` runs them, noting each state as it is dispatched, until the script
-// reaches `stop` or (with no stop) walking resumes with the script parked.
-std::vector<int> trace(int stop = -1) {
-  std::vector<int> ran;
-  for (int frames = 1; frames < 5000; frames++) {
-    if (rendermode == 4) {
-      game.state += 1;
-      game.statedelay = fadein ? 0 : 30;
-      rendermode = fadein ? 0 : 3;
-    }
-    if (game.gamemode == 1 && game.textboxon) {
-      keys(game.textboxtype == 2);
-      textboxinput();
-      release();
-    }
-    if (game.state != 0 && game.statedelay <= 1 && (ran.empty() || ran.back() != game.state))
-      ran.push_back(game.state);
-    game.updatestate();
-    game.checktrigger(int(posX), int(posY));
-    if (stop >= 0 && game.state == stop) return ran;
-    if (stop < 0 && game.state == 0 && !game.textboxon && game.gamemode == 0) return ran;
-  }
-  ADD_FAILURE() << "never got there; state " << game.state;
-  return ran;
-}
-
-std::vector<int> range(int from, int to) {
-  std::vector<int> r;
-  for (int s = from; s <= to; s++) r.push_back(s);
-  return r;
-}
-
-void append(std::vector<int>& to, const std::vector<int>& more) {
-  to.insert(to.end(), more.begin(), more.end());
-}
-
-struct BoxCase {
-  int state, speaker, lines;
-  int mode;  // gamemode after the body, from 7: 1 where the box or the row takes the input
-};
-
 TEST_F(Play, FourthDayBoxesFollowTheScript) {
-  const BoxCase cases[] = {
+  checkboxes({
       {1700, 3, 1, 1}, {1701, 2, 2, 1}, {1702, 3, 1, 1}, {1703, 2, 2, 1}, {1704, 3, 1, 1},
       {1715, 2, 1, 1}, {1716, 2, 2, 7}, {1725, 2, 2, 1}, {1726, 2, 2, 1}, {1772, 2, 2, 1},
       {1773, 2, 2, 7}, {1775, 2, 1, 7}, {1782, 2, 1, 7}, {1811, 2, 1, 1},
-  };
-  for (const BoxCase& c : cases) {
-    start(c.state);
-    game.gamemode = 7;
-    ASSERT_NE(statebody(c.state), nullptr) << c.state;
-    statebody(c.state)();
-    EXPECT_TRUE(game.textboxon) << c.state;
-    EXPECT_EQ(game.textboxtype, 2) << c.state;
-    EXPECT_EQ(game.speaker, c.speaker) << c.state;
-    EXPECT_EQ(game.numlines, c.lines) << c.state;
-    EXPECT_EQ(game.gamemode, c.mode) << c.state;
-  }
+  });
 }
 
 class FourthDay : public Play {

@@ -1,0 +1,102 @@
+// Following a scene state by state, answering its questions, and checking its boxes' shapes.
+#pragma once
+#include "chapter_play.h"
+
+namespace play {
+
+// One frame as `frame` runs it, noting the state about to be dispatched in `ran` (each
+// state once per run of it).
+inline void tracedframe(std::vector<int>& ran) {
+  if (rendermode == 4) {
+    game.state += 1;
+    game.statedelay = fadein ? 0 : 30;
+    rendermode = fadein ? 0 : 3;
+  }
+  if (game.gamemode == 1 && game.textboxon) {
+    keys(game.textboxtype == 2);
+    textboxinput();
+    release();
+  }
+  if (game.state != 0 && game.statedelay <= 1 && (ran.empty() || ran.back() != game.state))
+    ran.push_back(game.state);
+  game.updatestate();
+  game.checktrigger(int(posX), int(posY));
+}
+
+// Frames until the script reaches `stop` or (with no stop) walking resumes with the script
+// parked; the states dispatched on the way.
+inline std::vector<int> trace(int stop = -1) {
+  std::vector<int> ran;
+  for (int frames = 1; frames < 5000; frames++) {
+    tracedframe(ran);
+    if (stop >= 0 && game.state == stop) return ran;
+    if (stop < 0 && game.state == 0 && !game.textboxon && game.gamemode == 0) return ran;
+  }
+  ADD_FAILURE() << "never got there; state " << game.state;
+  return ran;
+}
+
+// Frames until a question box is open; the states dispatched on the way.
+inline std::vector<int> toquestion() {
+  std::vector<int> ran;
+  for (int frames = 1; frames < 5000; frames++) {
+    tracedframe(ran);
+    if (game.textboxon && (game.textboxtype == 4 || game.textboxtype == 5)) return ran;
+  }
+  ADD_FAILURE() << "no question; state " << game.state;
+  return ran;
+}
+
+// Answers the open question through the box input: down to NO first when `yes` is false.
+inline void answer(bool yes) {
+  int count = 0;
+  Uint8* k = SDL_GetKeyState(&count);
+  if (!yes) {
+    optiondelay = 0;
+    std::memset(k, 0, count);
+    k[SDLK_DOWN] = 1;
+    textboxinput();
+    std::memset(k, 0, count);
+    gfx::readKeys();
+    gfx::keyPressed(SDLK_DOWN);
+  }
+  keys(true);
+  textboxinput();
+  release();
+}
+
+inline std::vector<int> range(int from, int to) {
+  std::vector<int> r;
+  for (int s = from; s <= to; s++) r.push_back(s);
+  return r;
+}
+
+inline void append(std::vector<int>& to, const std::vector<int>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+// One box as its row has it.
+struct BoxCase {
+  int state, speaker, lines;
+  int mode;  // gamemode after the body, from 7: 1 where the box or the row takes the input
+};
+
+// Runs each body alone from gamemode 7 and checks the kind-2 box it opens.
+inline void checkboxes(const std::vector<BoxCase>& cases) {
+  for (const BoxCase& c : cases) {
+    game = gameclass();
+    game.state = c.state;
+    game.gamemode = 7;
+    rendermode = 3;
+    numsprites = 0;
+    ASSERT_NE(statebody(c.state), nullptr) << c.state;
+    statebody(c.state)();
+    EXPECT_TRUE(game.textboxon) << c.state;
+    EXPECT_EQ(game.textboxtype, 2) << c.state;
+    EXPECT_EQ(game.speaker, c.speaker) << c.state;
+    EXPECT_EQ(game.numlines, c.lines) << c.state;
+    EXPECT_EQ(game.gamemode, c.mode) << c.state;
+  }
+}
+
+}  // namespace play
