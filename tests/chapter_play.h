@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -113,7 +114,8 @@ class Play : public ::testing::Test {
   static void SetUpTestSuite() {
     gfx::screen(320, 240, false, "t");
     home() = std::filesystem::current_path();
-    std::string dir = scratchdir("chapter_play");
+    // One folder per process, so the chapter tests may run side by side.
+    std::string dir = scratchdir("chapter_play_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir + "/data");
     std::filesystem::current_path(dir);
   }
