@@ -287,6 +287,7 @@ inline const std::vector<ChapterPlay>& sideroads() {
            walk(13, 17),
            walk(13, 19),                 // straight out again: the passage shuts behind her
            waitfor(244),
+           walk(13, 25),                 // the bed is no way out before the prisoner
            use(13, 18, "Open secret passage"),
            walk(13, 17),
            use(11, 12, "Open Door"),
