@@ -209,7 +209,6 @@ struct Bot {
   // Plan of the current walk.
   std::vector<Cell> route;
   size_t leg = 0;
-  Cell stand = {-1, -1};
   double lastx = 0, lasty = 0;
   int stuck = 0;
   int sweep = 0;  // frames spent turning on the spot looking for a prompt
@@ -262,8 +261,9 @@ struct Bot {
     std::ostringstream s;
     s << "pos (" << posX << ", " << posY << ") cell (" << int(posX) << ", " << int(posY)
       << ") state " << game.state
-      << (game.state != 0 && statebody(game.state) == nullptr ? " (no body)" : "") << " gamemode " << game.gamemode << " box "
-      << (game.textboxon ? game.textboxtype : 0) << " prompt \""
+      << (game.state != 0 && statebody(game.state) == nullptr ? " (no body)" : "")
+      << " gamemode " << game.gamemode << " box " << (game.textboxon ? game.textboxtype : 0)
+      << " prompt \""
       << (game.prompttime > 0 ? game.prompttext : "") << "\" last states";
     for (size_t i = seen.size() > 12 ? seen.size() - 12 : 0; i < seen.size(); i++)
       s << " " << seen[i];
@@ -313,7 +313,6 @@ struct Bot {
   // Runs one goal to its end; fails the test with the goal and the pose past the budget.
   bool run(const Goal& g, const std::string& chapter, int budget = 4000) {
     route.clear();
-    stand = {-1, -1};
     sweep = 0;
     size_t from = mark;  // the frame that ended the last goal may already hold our states
     bool answered = false, used = false;
@@ -338,8 +337,7 @@ struct Bot {
         trouble = route.empty() ? "no way there" : "";
         if (route.empty() || steer()) release();
       } else if (g.kind == USE) {
-        usekeys(g, used, usedstate);
-        trouble = route.empty() ? "no walkable cell next to it" : "";
+        trouble = usekeys(g, used, usedstate);
       }
       size_t framestart = seen.size();
       frame();
@@ -384,7 +382,8 @@ struct Bot {
   }
 
   // USE: go to a walkable cell next to the object, face it, and press z on its prompt.
-  void usekeys(const Goal& g, bool& used, int& usedstate) {
+  // Returns what stands in the way, for the failure message.
+  std::string usekeys(const Goal& g, bool& used, int& usedstate) {
     if (route.empty()) {
       std::vector<Cell> near;
       const int dx[8] = {1, -1, 0, 0, 1, 1, -1, -1}, dy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -394,13 +393,16 @@ struct Bot {
         for (int d = 4; d < 8; d++)
           if (canmove(g.x + dx[d], g.y + dy[d])) near.push_back({g.x + dx[d], g.y + dy[d]});
       plan(near);
-      stand = route.empty() ? Cell{-1, -1} : route.back();
-      if (route.empty()) return;
+      if (route.empty()) {
+        release();
+        return "no way to a cell next to it";
+      }
     }
-    if (!steer()) return;
+    if (!steer()) return "";
     int wanted = -1;  // the state of the object on that cell: a neighbour may share its label
     for (int i = 0; i < game.numobjects; i++)
       if (game.object[i].x == g.x && game.object[i].y == g.y) wanted = game.object[i].state;
+    std::string trouble = wanted < 0 ? "no object on that cell" : "its prompt never showed";
     bool shown = game.prompttime > 0 && game.prompttext == g.label && game.promptstate == wanted;
     double e = turnto(g.x + 0.5, g.y + 0.5);
     if (shown && (std::fabs(e) < 0.3 || sweep > 0)) {
@@ -411,15 +413,16 @@ struct Bot {
         used = true;
         usedstate = game.promptstate;
       }
-      return;
+      return "";
     }
     if (std::fabs(e) > 0.06 && sweep == 0) {
       setkeys(false, e > 0, e < 0, false, false);
-      return;
+      return trouble;
     }
-    // Facing it with no prompt: look round once before giving up to the budget.
+    // Facing it with no prompt: turn on the spot until it shows; the budget ends the search.
     sweep++;
     setkeys(false, true, false, false, false);
+    return trouble;
   }
 };
 
@@ -438,12 +441,14 @@ struct ChapterPlay {
 inline bool inorder(const std::vector<int>& seen, size_t from, const std::vector<int>& want,
                     std::string& missing) {
   size_t i = from;
+  int last = -1;
   for (int s : want) {
     while (i < seen.size() && seen[i] != s) i++;
     if (i == seen.size()) {
-      missing = std::to_string(s);
+      missing = std::to_string(s) + (last < 0 ? "" : " (after " + std::to_string(last) + ")");
       return false;
     }
+    last = s;
   }
   return true;
 }
