@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <thread>
 
 #include "test_soundlib_util.h"
@@ -67,6 +68,9 @@ struct Heading {
   float dirx, diry;
   int filechannels;  // a stereo file played in 3D is folded to mono so it is positioned at all
 };
+void PrintTo(const Heading& h, std::ostream* os) {
+  *os << "facing (" << h.dirx << ", " << h.diry << "), " << h.filechannels << "-channel file";
+}
 class Sides : public Headless, public ::testing::WithParamInterface<Heading> {};
 
 TEST_P(Sides, SourceAlongThePlaneIsHeardOnThatSide) {
@@ -184,6 +188,7 @@ struct StreamCase {
   FMOD_MODE loop;
   double play;         // how long to render
 };
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.file << (c.loop == FMOD_LOOP_NORMAL ? " looping" : ""); }
 class Streams : public Headless, public ::testing::WithParamInterface<StreamCase> {};
 
 TEST_P(Streams, PlayWithoutGapsThenEnd) {
@@ -312,6 +317,7 @@ struct DeviceCase {
   FMOD_RESULT init;
   int outputchannels;
 };
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.device.name << " asked for mode " << c.mode; }
 class Devices : public ::testing::TestWithParam<DeviceCase> {};
 
 TEST_P(Devices, ReportAndOpen) {
