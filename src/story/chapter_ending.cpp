@@ -36,8 +36,8 @@ const StateRow rows[] = {
     {2800, [] { boxm(0, "Emily! Emily, you are alive!"); }},
     {2801, [] { boxm(1, "Jeff... you came. You truly came."); }},
     {2802, [] {
-       boxm(0, "I followed you every night, and",
-            "found only blood, and bones.");
+       boxm(0, "Every night I was a step behind you.",
+            "I found blood, a grave, and bones.");
      }},
     {2803, [] {
        boxm(1, "He called me Orlena. He gave me his",

@@ -39,7 +39,7 @@ const StateRow rows[] = {
     {2109, [] { boxm(3, "Sleep, Orlena. Tomorrow we will talk."); }},
     // Her last word, and the night passes to Jeff in the armory, by the empty rack.
     {2110, [] {
-       boxm(2, "Goodnight, my lord.");
+       boxm(2, "As you wish, my lord. Goodnight.");
        changedir(-realdir);
        moveto(12.5, 2.5);
        set_player(0);
