@@ -205,6 +205,7 @@ struct Bot {
   std::string lastsave;
   long frames = 0;
   size_t mark = 0;  // where in `seen` the frame that ended the last goal began
+  std::string deafbox;  // the first box left waiting while walking, if any
 
   // Plan of the current walk.
   std::vector<Cell> route;
@@ -247,6 +248,9 @@ struct Bot {
     note();  // an object or a dismissed box sets it here
     gamelogic();
     note();  // the script and the triggers
+    // Walking input never closes a box: one that waits for the key in mode 0 parks the story.
+    if (game.textboxon && game.textboxtype == 2 && game.gamemode == 0 && deafbox.empty())
+      deafbox = "\"" + game.textline[0] + "\" at " + where();
     if (fps.get_ticks() <= int(FRAME_MS) - 1) gfx::delay(FRAME_MS - fps.get_ticks());
     gfx::delay(0);
     frames++;
@@ -467,6 +471,8 @@ inline bool playchapter(Bot& bot, const ChapterPlay& c) {
   std::string missing;
   EXPECT_TRUE(inorder(bot.seen, from, c.keystates, missing))
       << c.name << ": state " << missing << " was not passed in order; " << bot.where();
+  EXPECT_EQ(bot.deafbox, "") << c.name << ": a box waits for a key that walking never reads";
+  bot.deafbox.clear();
   for (int s : c.never)
     EXPECT_EQ(std::find(bot.seen.begin() + from, bot.seen.end(), s), bot.seen.end())
         << c.name << ": state " << s << " should not be reached on this road";
