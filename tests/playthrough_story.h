@@ -236,18 +236,16 @@ inline const std::vector<ChapterPlay>& sideroads() {
            use(20, 14, "Examine Necklace"),
            answer(false),                // leave the necklace
            waitfor(237),
-           // Known fault: 240 and 260 share (13, 19). 240 removes itself in its first step
-           // while she still stands there, so 260 takes over at once: 241 to 244 never run
-           // and "Open secret passage" is never offered. A player still gets to bed, so the
-           // road only asks for 240 and then 260's closing, which hold either way.
+           // 240 and 260 share (13, 19): leaving first watches the passage close with the
+           // way back offered (240), and only the next step onto the cell shuts it for good.
            walk(13, 19),
            walk(13, 21),
            walk(13, 19),
            walk(13, 25),
            waitfor(400),
        },
-       {210, 215, 216, 215, 216, 217, 220, 221, 230, 231, 232, 236, 237, 240, 260, 261, 262, 263,
-        264, 265, 266, 270, 271, 400},
+       {210, 215, 216, 215, 216, 217, 220, 221, 230, 231, 232, 236, 237, 240, 241, 242, 243, 244,
+        260, 261, 262, 263, 264, 265, 266, 270, 271, 400},
        {233, 250, 255}},
 
       {"first night, every shelf", 400, 400,

@@ -257,13 +257,23 @@ TEST_P(Necklace, EveryStepStartsItsScene) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, Necklace,
     ::testing::Values(
-        // 236 leaves 260 under 240: the walk back of 240 crosses the cell and 260 takes
-        // over, so a refusal closes the passage for good on the way out.
+        // 236 leaves 260 under 240: the first way out only watches the passage close and
+        // keeps it openable; the next step onto the cell closes it with her last words.
         NecklaceCase{"Refused",
                      {{'o', 20, 14, 230, false, 236},
-                      {'t', 13, 19, 240, true, 264},
+                      {'t', 13, 19, 240, true, 243},
+                      {'t', 13, 19, 260, true, 264},
                       {'t', 13, 25, 270, true, 270}},
-                     0, 1},
+                     245, 1},
+        NecklaceCase{"RefusedAndBackInside",
+                     {{'o', 20, 14, 230, false, 236},
+                      {'t', 13, 19, 240, true, 243},
+                      {'o', 13, 18, 245, true, 245},
+                      {'t', 13, 17, 238, true, 238},
+                      {'t', 13, 19, 240, true, 243},
+                      {'t', 13, 19, 260, true, 264},
+                      {'t', 15, 25, 270, true, 270}},
+                     245, 1},
         NecklaceCase{"RefusedThenTakenAndReturned",
                      {{'o', 20, 14, 230, false, 236},
                       {'o', 20, 14, 231, true, 234},

@@ -15,6 +15,15 @@ void bedtriggers(int state) {
   game.addtrigger(15, 25, state);
 }
 
+// Whether 240 is holding back the closing trigger 260 while she stands on (13, 19).
+bool held260 = false;
+
+bool hastrigger(int state) {
+  for (int i = 0; i < game.numtriggers; i++)
+    if (game.trigger[i].state == state) return true;
+  return false;
+}
+
 const StateRow rows[] = {
     // Morning in the bedroom, before the screen lights.
     {200, [] {
@@ -174,6 +183,10 @@ const StateRow rows[] = {
      }},
     {240, [] {
        game.removetrigger(240);
+       // After a refusal 260 lies under 240 on this cell; with her still standing on it,
+       // 260 would take over this very frame. Hold it back until she has stepped away.
+       held260 = hastrigger(260);
+       game.removetrigger(260);
        mode(2);
        next();
      }},
@@ -186,7 +199,11 @@ const StateRow rows[] = {
        bookcasesound();
        wait(10);
      }},
-    {244, [] { endscene(); }},
+    {244, [] {
+       if (held260) game.addtrigger(13, 19, 260);
+       held260 = false;
+       endscene();
+     }},
     {245, [] {
        worldMap[13][18] = 0;
        bookcasesound();
