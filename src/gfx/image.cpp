@@ -47,17 +47,20 @@ int decodePNG(std::vector<unsigned char>& out, unsigned long& width, unsigned lo
     return 2;
   }
   MemReader reader{in, size, 0};
+  // Everything that owns memory lives outside the jump, so an error still frees it.
   std::vector<png_bytep> rows;
+  std::vector<unsigned char> pixels, indices;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return 3;
   }
   png_set_read_fn(png, &reader, readmem);
+  png_set_user_limits(png, 8192, 8192);  // a damaged header must not ask for gigabytes
   png_read_info(png, info);
   png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
   int colour = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
 
-  std::vector<unsigned char> pixels(size_t(pw) * ph * 4);
+  pixels.resize(size_t(pw) * ph * 4);
   rows.resize(ph);
   if (colour == PNG_COLOR_TYPE_PALETTE) {
     // Indices are looked up here rather than by libpng, which would quietly
@@ -71,7 +74,7 @@ int decodePNG(std::vector<unsigned char>& out, unsigned long& width, unsigned lo
     png_bytep alpha = nullptr;
     int alphas = 0;
     png_get_tRNS(png, info, &alpha, &alphas, nullptr);
-    std::vector<unsigned char> indices(size_t(pw) * ph);
+    indices.resize(size_t(pw) * ph);
     for (png_uint_32 y = 0; y < ph; y++) rows[y] = &indices[size_t(y) * pw];
     png_read_image(png, rows.data());
     for (size_t i = 0; i < indices.size(); i++) {
