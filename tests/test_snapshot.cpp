@@ -1,4 +1,5 @@
-// The snapshot tool against a fixture castle: usage, the pose, room sprites in the picture.
+// The snapshot tool against a fixture castle: usage, the pose, room sprites in the picture,
+// and the world a chapter's script builds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@ namespace {
 
 const uint32_t WALLCOLOUR = 0xC86432;   // all channels even: an x face at full light keeps it
 const uint32_t CLOCKCOLOUR = 0x10F020;  // sprites are drawn as they are
+const uint32_t BOOKCOLOUR = 0x2060A0;   // wall value 40, the bookcase the first day puts back
 const uint32_t OTHERCOLOUR = 0x404040;
 
 std::vector<unsigned char> flat(uint32_t rgb) {
@@ -57,7 +59,8 @@ class Snapshot : public ::testing::Test {
     std::set<std::string> written;
     for (int i = 0; i < texturecount; i++) {
       if (!written.insert(texturenames[i]).second) continue;
-      uint32_t c = i == 1 ? WALLCOLOUR : i == 107 ? CLOCKCOLOUR : OTHERCOLOUR;
+      uint32_t c = i == 1 ? WALLCOLOUR : i == 107 ? CLOCKCOLOUR
+                 : i == blocks[40 - 1].xtex ? BOOKCOLOUR : OTHERCOLOUR;
       ASSERT_FALSE(gfx::savePNG(dir + "/" + texturenames[i], flat(c), 32, 32));
     }
     std::ofstream(dir + "/data/maps/level1.map") << yard();
@@ -65,6 +68,19 @@ class Snapshot : public ::testing::Test {
   int run(const std::string& args) {
     std::string cmd = "cd '" + dir + "' && '" + toolpath("snapshot") + "' " + args + " >out.txt";
     return std::system(cmd.c_str());
+  }
+  // The colour at the centre of the picture the arguments give.
+  void centre(const std::string& args, uint32_t want) {
+    SCOPED_TRACE(args);
+    std::filesystem::remove(dir + "/shot.png");
+    ASSERT_EQ(run("shot.png " + args), 0);
+    std::vector<uint32_t> pixels;
+    unsigned long w = 0, h = 0;
+    ASSERT_FALSE(gfx::loadImage(pixels, w, h, dir + "/shot.png"));
+    ASSERT_EQ(w, 640u);
+    ASSERT_EQ(h, 480u);
+    uint32_t got = pixels[240 * 640 + 320] & 0xFFFFFF;
+    EXPECT_EQ(got, want) << std::hex << got;
   }
 };
 
@@ -89,18 +105,21 @@ TEST_F(Snapshot, ShowsThePoseAndTheRoomsAsked) {
       // Facing east: the outer wall face at x = 15 is 4.5 away, so lit 3 / 4.5 of the way.
       {"10.5 19 3.1415193", 0x854221},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    std::filesystem::remove(dir + "/shot.png");
-    ASSERT_EQ(run(std::string("shot.png ") + c.args), 0);
-    std::vector<uint32_t> pixels;
-    unsigned long w = 0, h = 0;
-    ASSERT_FALSE(gfx::loadImage(pixels, w, h, dir + "/shot.png"));
-    ASSERT_EQ(w, 640u);
-    ASSERT_EQ(h, 480u);
-    uint32_t centre = pixels[240 * 640 + 320] & 0xFFFFFF;
-    EXPECT_EQ(centre, c.centre) << std::hex << centre;
-  }
+  for (const Case& c : cases) centre(c.args, c.centre);
+}
+
+// The first day's set-up puts the bookcase block into (13, 18), open in the fixture: facing
+// east from (10.5, 18.5) it stands 2.5 away in front of the outer wall.
+TEST_F(Snapshot, StateRunsTheChaptersSetUp) {
+  struct Case { const char* args; uint32_t centre; };
+  const Case cases[] = {
+      {"10.5 18.5 3.1415193", 0x854221},
+      {"10.5 18.5 3.1415193 --state 210", BOOKCOLOUR},
+      {"10.5 18.5 3.1415193 --state 210 --frames 0", 0x854221},  // no frame, no script
+  };
+  for (const Case& c : cases) centre(c.args, c.centre);
+  EXPECT_NE(run("shot.png 10.5 18.5 0 --state"), 0);
+  EXPECT_NE(run("shot.png 10.5 18.5 0 --backdrop 3"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Renders the castle's main places into docs/snapshots/ with the snapshot tool.
+# Renders the castle's main places into docs/snapshots/ with the snapshot tool: first bare
+# with a room's sprites, then as a chapter's set-up state dresses them.
 # Usage: tools/snapshot/make-snapshots.sh [build-dir]   (default: build)
 set -e
 cd "$(dirname "$0")/../.."
@@ -9,7 +10,7 @@ SNAP="$BUILD/tools/snapshot/snapshot"
 OUT=docs/snapshots
 mkdir -p "$OUT"
 
-# name               x     y     heading  rooms
+# name               x     y     heading  rooms, or the chapter set-up state
 while read -r name x y a rooms; do
   case "$name" in ''|'#'*) continue ;; esac
   # shellcheck disable=SC2086
@@ -23,4 +24,8 @@ treasury             16.5  15.5  2.8      treasury
 torture              6.5   10.5  0.0      torture
 backgarden           25.5  4.5   0.0      garden
 kingdom              60.5  13.5  0.0      kingdom
+treasury-thirdday    16.5  15.5  2.8      --state 1310
+torture-secondday    8.5   10.5  0.0      --state 710
+backgarden-fourthday 25.5  4.5   0.0      --state 1710
+kingdom-fifthday     37.5  13.5  3.1415193 --state 2410
 POSES

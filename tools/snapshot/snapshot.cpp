@@ -1,14 +1,19 @@
 // Renders one frame of the castle from a given pose into a PNG, with no window.
-// Usage: snapshot out.png x y angle [room ...]   (run from the repository root)
+// Usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B]
+// (run from the repository root). --state runs the script from N, as a chapter's world
+// set-up does, before the pose is taken, so the place is dressed as the story has it.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "audio/audio.h"
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
+#include "story/game.h"
+#include "story/script.h"
 #include "world/sprites.h"
 #include "world/textures.h"
 #include "world/world.h"
@@ -34,6 +39,32 @@ void standat(double x, double y, double a) {
   planeY = 0.66 * std::cos(a);
 }
 
+bool whole(const char* s, int& out) {
+  char* end;
+  long v = std::strtol(s, &end, 10);
+  if (end == s || *end != '\0' || v < 0 || v > 1000000) return false;
+  out = int(v);
+  return true;
+}
+
+// Steps the script from `state` as the frame loop would, until it rests at 0 with no box
+// open or `frames` have passed. Boxes are dismissed as a reader would, questions with YES.
+int runscript(int state, int frames) {
+  game.state = state;
+  game.gamemode = 0;
+  int f = 0;
+  for (; f < frames; f++) {
+    if (game.textboxon) {
+      game.removetextbox();
+      game.state = game.nextstate;
+    } else if (game.state == 0) {
+      break;
+    }
+    game.updatestate();
+  }
+  return f;
+}
+
 bool savescreen(const std::string& path) {
   std::vector<unsigned char> rgba(PHYSW * PHYSH * 4);
   for (int y = 0; y < PHYSH; y++)
@@ -52,12 +83,28 @@ bool savescreen(const std::string& path) {
 
 int main(int argc, char** argv) {
   double x, y, a;
-  if (argc < 5 || !number(argv[2], x) || !number(argv[3], y) || !number(argv[4], a)) {
-    std::printf("usage: snapshot out.png x y angle [room ...]\n");
+  int state = -1, frames = 600, sky = -1;
+  std::vector<std::string> rooms;
+  bool ok = argc >= 5 && number(argv[2], x) && number(argv[3], y) && number(argv[4], a);
+  for (int i = 5; ok && i < argc; i++) {
+    std::string arg = argv[i];
+    if (arg == "--state")
+      ok = i + 1 < argc && whole(argv[++i], state);
+    else if (arg == "--frames")
+      ok = i + 1 < argc && whole(argv[++i], frames);
+    else if (arg == "--backdrop")
+      ok = i + 1 < argc && whole(argv[++i], sky) && sky <= 2;
+    else
+      rooms.push_back(arg);
+  }
+  if (!ok) {
+    std::printf("usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] "
+                "[--backdrop B]\n");
     return 2;
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("ALSOFT_DRIVERS", "null", 0);  // the script's sounds play, but nobody hears them
   gfx::screen(SCREENW, SCREENH, false, "Orlena snapshot");
   // Prints the texture numbers as the game does; the last one names a failure.
   if (loadtextures()) {
@@ -66,9 +113,16 @@ int main(int argc, char** argv) {
   }
   loadmap("level1");
   numsprites = 0;
-  for (int i = 5; i < argc; i++) addroom(argv[i]);
-  standat(x, y, a);
   backdrop = 1;
+  if (state >= 0) {
+    init_sound();  // the script places and starts sounds
+    game.nextstate = -1;
+    int ran = runscript(state, frames);
+    std::printf("snapshot: script at state %d after %d frames\n", game.state, ran);
+  }
+  for (const std::string& room : rooms) addroom(room);
+  standat(x, y, a);
+  if (sky >= 0) backdrop = sky;
   rendermode = 0;
   // The first frame lays the backdrop into the buffer; the second shows it where the world is open.
   gamerender();
@@ -77,5 +131,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "snapshot: cannot write %s\n", argv[1]);
     return 1;
   }
+  if (state >= 0) release_sound();
   return 0;
 }
