@@ -16,8 +16,7 @@ const StateRow rows[] = {
        cleartables();
        set_player(0);
        mode(2);
-       changedir(-realdir);
-       changedir(HALF);
+       turnto(HALF);
        moveto(22.5, 8.5);
        next();
      }},

@@ -14,9 +14,7 @@ const StateRow rows[] = {
     // Before dawn: he has been out in the garden.
     {2400, [] {
        savestate(2400);
-       changedir(-realdir);
-       moveto(23.5, 19.5);
-       set_player(1);
+       morning();
        boxm(2, "My lord? You have not slept at all.");
      }},
     {2401, [] { boxm(2, "There is earth on your boots."); }},
@@ -30,23 +28,16 @@ const StateRow rows[] = {
        next();
      }},
     {2405, [] { do_fadein(); }},
-    {2406, [] {
-       jump(2410);
-       mode(0);
-     }},
+    {2406, [] { intoworld(2410); }},
 
     // The world of the fifth day: a dark sky, the castle locked behind her, the gate open and
     // the kingdom door before her; the grounds beyond it ringed with the cells where he waits.
     {2410, [] {
        backdrop = 0;
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        game.placeDoors("lccllllocll");
        worldMap[13][18] = 40;
-       game.addobject(14, 23, 5, "Open Door");
-       worldMap[14][23] = 8;
-       game.addobject(19, 23, 6, "Open Door");
-       worldMap[19][23] = 8;
+       openhalldoors();
        addroom("kingdom");
        game.addobject(13, 18, 245, "Open secret passage");
        game.addtrigger(13, 17, 238);

@@ -11,8 +11,7 @@ namespace {
 const StateRow rows[] = {
     // Back in the bedroom, still in the dark: he found her, and he is gentle.
     {2600, [] {
-       changedir(-realdir);
-       moveto(23.5, 19.5);
+       bedside();
        mode(1);
        boxm(3, "You ran out into the storm, my dear.");
      }},
@@ -38,23 +37,16 @@ const StateRow rows[] = {
        if (rendermode != 4) play_effect(38);
        do_fadein();
      }},
-    {2610, [] {
-       jump(2620);
-       mode(0);
-     }},
+    {2610, [] { intoworld(2620); }},
 
     // The world of the last day: the castle shut, the gate open, the lake door before her,
     // and him waiting out on the water.
     {2620, [] {
        backdrop = 0;
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        game.placeDoors("lccllllolcl");
        worldMap[13][18] = 0;
-       game.addobject(14, 23, 5, "Open Door");
-       worldMap[14][23] = 8;
-       game.addobject(19, 23, 6, "Open Door");
-       worldMap[19][23] = 8;
+       openhalldoors();
        worldMap[11][32] = 8;
        worldMap[24][8] = 0;
        addsprite(32.5, 30.5, 50);
@@ -155,10 +147,7 @@ const StateRow rows[] = {
        rendermode = 3;
        next();
      }},
-    {2734, [] {
-       jump(2750);
-       game.statedelay = 75;
-     }},
+    {2734, [] { jumpwait(2750, 75); }},
 };
 
 }  // namespace

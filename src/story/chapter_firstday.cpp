@@ -9,29 +9,15 @@
 
 namespace {
 
-// The way to bed: the corridor cells on either side of the library's vestibule.
-void bedtriggers(int state) {
-  game.addtrigger(13, 25, state);
-  game.addtrigger(15, 25, state);
-}
-
 // Whether 240 is holding back the closing trigger 260 while she stands on (13, 19).
 bool held260 = false;
-
-bool hastrigger(int state) {
-  for (int i = 0; i < game.numtriggers; i++)
-    if (game.trigger[i].state == state) return true;
-  return false;
-}
 
 const StateRow rows[] = {
     // Morning in the bedroom, before the screen lights.
     {200, [] {
        savestate(200);
        mode(1);
-       changedir(-realdir);
-       moveto(23.5, 19.5);
-       set_player(1);
+       morning();
        box(2, "I dreamt again last night, my lord.");
      }},
     {201, [] { box(3, "Did you. Tell me of it, my dear."); }},
@@ -46,8 +32,7 @@ const StateRow rows[] = {
     {206, [] {
        play_effect(4);
        backdrop = 1;
-       jump(210);
-       mode(0);
+       intoworld(210);
      }},
 
     // The castle as she finds it: the library bookcase, the hall doors, a few doors she
@@ -57,8 +42,7 @@ const StateRow rows[] = {
        game.placeDoors("lccclllllll");
        game.addobject(13, 18, 215, "Examine Bookcase");
        worldMap[13][18] = 40;
-       game.addobject(14, 23, 5, "Open Door");
-       game.addobject(19, 23, 6, "Open Door");
+       halldoors();
        game.addobject(11, 12, 213, "Open Door");
        game.addobject(13, 6, 211, "Open Door");
        game.addobject(21, 6, 211, "Open Door");

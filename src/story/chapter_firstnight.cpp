@@ -42,8 +42,7 @@ const StateRow rows[] = {
        boxm(2, "Good night, my lord. I will try.",
             "But I think the young man will come.");
        moveto(19.5, 21.0);
-       changedir(-realdir);
-       changedir(HALF);
+       turnto(HALF);
        set_player(0);
      }},
     {406, [] { do_fadein(); }},
@@ -58,19 +57,16 @@ const StateRow rows[] = {
      }},
     {409, [] {
        play_effect(7);
-       jump(410);
-       mode(0);
+       intoworld(410);
      }},
 
     // The castle by night: the shelf is shut, and only the library has anything to tell.
     {410, [] {
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        bookcase(13, 18, 415);
        worldMap[13][18] = 40;
        game.placeDoors("lccclllllll");
-       game.addobject(14, 23, 5, "Open Door");
-       game.addobject(19, 23, 6, "Open Door");
+       halldoors();
        game.addobject(11, 12, 411, "Open Door");
        game.addobject(13, 6, 411, "Open Door");
        game.addobject(21, 6, 411, "Open Door");

@@ -24,9 +24,7 @@ const StateRow rows[] = {
     // The start of the day: the cries below have stopped, and he has heard the silence.
     {1700, [] {
        savestate(1700);
-       changedir(-realdir);
-       moveto(23.5, 19.5);
-       set_player(1);
+       morning();
        boxm(3, "How quiet the house is this morning.");
      }},
     {1701, [] {
@@ -43,22 +41,17 @@ const StateRow rows[] = {
     {1706, [] {
        backdrop = 1;
        play_effect(28);
-       jump(1710);
-       mode(0);
+       intoworld(1710);
      }},
 
     // The world of the fourth day: a pink sky, every door to the north open, the garden
     // waiting behind the passage with its shovel, and the dead man still in his chains.
     {1710, [] {
        backdrop = 2;
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        set_player(1);
        worldMap[13][18] = 40;
-       game.addobject(14, 23, 5, "Open Door");
-       worldMap[14][23] = 8;
-       game.addobject(19, 23, 6, "Open Door");
-       worldMap[19][23] = 8;
+       openhalldoors();
        worldMap[11][32] = 8;
        worldMap[11][12] = 0;
        worldMap[13][6] = 0;
@@ -169,10 +162,7 @@ const StateRow rows[] = {
     {1763, [] { faceq(0.0f); }},
     {1764, [] { movexq(-0.2, 25.5); }},
     {1765, [] { faceq(QUARTER); }},
-    {1766, [] {
-       jump(1800);
-       game.statedelay = 10;
-     }},
+    {1766, [] { jumpwait(1800, 10); }},
 
     // The passage: the bookcase, and the way north to the garden door.
     {1770, [] {
@@ -239,8 +229,7 @@ const StateRow rows[] = {
     {1809, [] { wait(20); }},
     {1810, [] {
        grave(25);
-       game.addtrigger(13, 25, 1850);
-       game.addtrigger(15, 25, 1850);
+       bedtriggers(1850);
        wait(20);
      }},
     {1811, [] {

@@ -14,8 +14,7 @@ const StateRow rows[] = {
     {2100, [] {
        savestate(2100);
        mode(1);
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        game.orlenapos();
        boxm(3, "There is earth under your nails.");
      }},
@@ -48,16 +47,14 @@ const StateRow rows[] = {
     {2112, [] {
        backdrop = 1;
        play_effect(41);
-       jump(2115);
-       mode(0);
+       intoworld(2115);
      }},
 
     // The world of the fourth night: every door to the north open but the gate, and the
     // garden with its turned bed and its shovel.
     {2115, [] {
        backdrop = 1;
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        worldMap[13][18] = 0;
        worldMap[14][23] = 0;
        worldMap[19][23] = 0;
@@ -144,8 +141,7 @@ const StateRow rows[] = {
        mode(1);
        game.removeobject(2140);
        box(0, "It turns. Emily, I am coming.");
-       place_sound(2, 24, 8);
-       activate_sound(2);
+       doorsound(24, 8);
        backdrop = 0;
      }},
     {2141, [] { do_fadeout(); }},

@@ -8,20 +8,13 @@
 
 namespace {
 
-// The triggers of one row of cells share a state, so one removetrigger clears the row.
-void triggerrow(int x0, int x1, int y, int state) {
-  for (int x = x0; x <= x1; x++) game.addtrigger(x, y, state);
-}
-
 const StateRow rows[] = {
     // A new game: Jeff at the end of the hedge lane, every door shut.
     {1, [] {
        backdrop = 1;
        game.placeDoors("ccccccccccc");
-       game.addobject(14, 23, 5, "Open Door");
-       game.addobject(19, 23, 6, "Open Door");
-       changedir(-realdir);
-       changedir(0.0);
+       halldoors();
+       turnto(0.0f);
        moveto(9.5, 65.5);
        jump(130);
        set_reverb(REVERB_PLAIN);

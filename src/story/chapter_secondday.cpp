@@ -9,12 +9,6 @@
 
 namespace {
 
-// Both bed cells share a state, so one removetrigger clears the pair.
-void bedtriggers(int state) {
-  game.addtrigger(13, 25, state);
-  game.addtrigger(15, 25, state);
-}
-
 const StateRow rows[] = {
     // The prisoner. He has waited years for anyone to come.
     {300, [] {
@@ -66,10 +60,8 @@ const StateRow rows[] = {
     {700, [] {
        savestate(700);
        mode(1);
-       changedir(-realdir);
-       moveto(23.5, 19.5);
-       cleartables();
-       numsprites = 0;
+       bedside();
+       emptyworld();
        set_player(1);
        boxm(2, "You are dressed for riding, my lord.",
             "Will you be gone the whole day?");
@@ -87,8 +79,7 @@ const StateRow rows[] = {
     {705, [] {
        backdrop = 1;
        play_effect(15);
-       jump(710);
-       mode(0);
+       intoworld(710);
      }},
 
     // The passage and the door beyond it.
@@ -114,16 +105,12 @@ const StateRow rows[] = {
 
     // The world of the second day: the torture chamber unlocked, and its prisoner crying.
     {710, [] {
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        game.placeDoors("lccccllllll");
        std::pair<int, int> door4 = game.getDoor(4);
        game.addobject(door4.first, door4.second, 708, "Open Door");
        worldMap[13][18] = 40;
-       game.addobject(14, 23, 5, "Open Door");
-       worldMap[14][23] = 8;
-       game.addobject(19, 23, 6, "Open Door");
-       worldMap[19][23] = 8;
+       openhalldoors();
        worldMap[11][32] = 8;
        game.addobject(13, 6, 211, "Open Door");
        game.addobject(21, 6, 211, "Open Door");
@@ -135,8 +122,7 @@ const StateRow rows[] = {
        game.addtrigger(5, 10, 711);
        game.addtrigger(6, 10, 711);
        game.addobject(2, 10, 300, "Talk to Prisoner");
-       place_sound(0, 2, 10);
-       activate_sound(0);
+       prisonersound();
        jump(0);
      }},
 

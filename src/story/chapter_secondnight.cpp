@@ -31,11 +31,9 @@ const StateRow rows[] = {
      }},
     // Her last word, and the night passes to Jeff among the gold.
     {1105, [] {
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        boxm(2, "Goodnight, my lord.");
-       changedir(-realdir);
-       changedir(HALF);
+       turnto(HALF);
        set_player(0);
        moveto(19.5, 14.5);
      }},
@@ -43,17 +41,14 @@ const StateRow rows[] = {
     {1107, [] {
        backdrop = 1;
        play_effect(17);
-       jump(1110);
-       mode(0);
+       intoworld(1110);
      }},
 
     // The world of the second night: the chamber door shut but not locked, blood beyond it.
     {1110, [] {
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        game.placeDoors("lccccllllll");
-       game.addobject(14, 23, 5, "Open Door");
-       game.addobject(19, 23, 6, "Open Door");
+       halldoors();
        game.addobject(13, 6, 411, "Open Door");
        game.addobject(21, 6, 411, "Open Door");
        game.addobject(24, 8, 411, "Open Door");

@@ -9,20 +9,12 @@
 
 namespace {
 
-// Both bed cells share a state, so one removetrigger clears the pair.
-void bedtriggers(int state) {
-  game.addtrigger(13, 25, state);
-  game.addtrigger(15, 25, state);
-}
-
 const StateRow rows[] = {
     // The start of the day: he is going out again, and he has noticed something.
     {1300, [] {
        savestate(1300);
        mode(1);
-       changedir(-realdir);
-       moveto(23.5, 19.5);
-       set_player(1);
+       morning();
        boxm(2, "You were gone before I woke, my lord.");
      }},
     {1301, [] { boxm(3, "Matters below stairs. Nothing to you."); }},
@@ -33,22 +25,16 @@ const StateRow rows[] = {
      }},
     {1304, [] { do_fadein(); }},
     {1305, [] {
-       place_sound(0, 2, 10);
-       activate_sound(0);
+       prisonersound();
        play_effect(19);
-       jump(1310);
-       mode(0);
+       intoworld(1310);
      }},
 
     // The world of the third day: the chamber and the armory both open, the dagger on its rack.
     {1310, [] {
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        worldMap[13][18] = 40;
-       game.addobject(14, 23, 5, "Open Door");
-       worldMap[14][23] = 8;
-       game.addobject(19, 23, 6, "Open Door");
-       worldMap[19][23] = 8;
+       openhalldoors();
        worldMap[11][32] = 8;
        worldMap[11][12] = 0;
        worldMap[13][6] = 0;

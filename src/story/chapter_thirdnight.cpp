@@ -27,26 +27,20 @@ const StateRow rows[] = {
     {1505, [] {
        boxm(2, "Then... I do not know, my lord.");
        set_player(0);
-       changedir(-realdir);
-       changedir(HALF);
+       turnto(HALF);
        moveto(3.5, 10.5);
      }},
     {1506, [] { do_fadein(); }},
     {1507, [] {
        play_effect(26);
-       jump(1510);
-       mode(0);
+       intoworld(1510);
      }},
 
     // The world of the third night: the passage and both doors beyond it open, the dagger red.
     {1510, [] {
-       cleartables();
-       numsprites = 0;
+       emptyworld();
        worldMap[13][18] = 0;
-       game.addobject(14, 23, 5, "Open Door");
-       worldMap[14][23] = 8;
-       game.addobject(19, 23, 6, "Open Door");
-       worldMap[19][23] = 8;
+       openhalldoors();
        worldMap[11][32] = 8;
        worldMap[13][6] = 0;
        worldMap[11][12] = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include "audio/audio.h"
 #include "player/player.h"
+#include "world/sprites.h"
+#include "world/world.h"
 
 namespace {
 
@@ -69,6 +71,14 @@ void wait(int n) {
   game.statedelay = n;
 }
 void jump(int n) { game.state = n; }
+void jumpwait(int n, int frames) {
+  jump(n);
+  game.statedelay = frames;
+}
+void intoworld(int n) {
+  jump(n);
+  mode(0);
+}
 void endscene() {
   game.state = 0;
   game.gamemode = 0;
@@ -77,6 +87,11 @@ void mode(int n) { game.gamemode = n; }
 void cleartables() {
   game.numtriggers = 0;
   game.numobjects = 0;
+}
+
+void emptyworld() {
+  cleartables();
+  numsprites = 0;
 }
 
 void say(int speaker, bool setmode, const std::vector<std::string>& lines) {
@@ -130,6 +145,42 @@ void walkback() {
   }
 }
 
+void turnto(float angle) {
+  changedir(-realdir);
+  changedir(angle);
+}
+void bedside() {
+  changedir(-realdir);
+  moveto(23.5, 19.5);
+}
+void morning() {
+  bedside();
+  set_player(1);
+}
+
+void bedtriggers(int state) {
+  game.addtrigger(13, 25, state);
+  game.addtrigger(15, 25, state);
+}
+void triggerrow(int x0, int x1, int y, int state) {
+  for (int x = x0; x <= x1; x++) game.addtrigger(x, y, state);
+}
+bool hastrigger(int state) {
+  for (int i = 0; i < game.numtriggers; i++)
+    if (game.trigger[i].state == state) return true;
+  return false;
+}
+void halldoors() {
+  game.addobject(14, 23, 5, "Open Door");
+  game.addobject(19, 23, 6, "Open Door");
+}
+void openhalldoors() {
+  game.addobject(14, 23, 5, "Open Door");
+  worldMap[14][23] = 8;
+  game.addobject(19, 23, 6, "Open Door");
+  worldMap[19][23] = 8;
+}
+
 void bookcasesound() {
   place_sound(3, 13, 18);
   activate_sound(3);
@@ -137,4 +188,8 @@ void bookcasesound() {
 void doorsound(int x, int y) {
   place_sound(2, (float)x, (float)y);
   activate_sound(2);
+}
+void prisonersound() {
+  place_sound(0, 2, 10);
+  activate_sound(0);
 }

@@ -54,9 +54,12 @@ const float THREEQ = 4.7122788f;   // toward +y
 void next();          // state + 1, run next frame
 void wait(int n);     // state + 1, run n frames later
 void jump(int n);     // state = n
+void jumpwait(int n, int frames);  // state = n, run that many frames later
+void intoworld(int n);  // state = n and free walking: a chapter's opening hands over to its world
 void endscene();      // state 0 and free walking
 void mode(int n);     // gamemode = n
 void cleartables();   // no triggers, no objects
+void emptyworld();    // no triggers, no objects, no sprites
 
 // Speech. A box parks the script at 0 and resumes at this state + 1 when dismissed.
 void say(int speaker, bool setmode, const std::vector<std::string>& lines);
@@ -85,6 +88,20 @@ void stepx(double step, double target);  // Step x by step until past target (by
 void stepy(double step, double target);
 void walkback();                         // back out of the passage: y + 0.1 until past 20.5
 
+// Poses that several chapters share.
+void turnto(float angle);  // face angle at once, whichever way the player faced before
+void bedside();            // at Orlena's bedside facing 0, where her days begin
+void morning();            // the same, and Orlena is the player
+
+// Set-up that several chapters share.
+void bedtriggers(int state);  // both bed cells share a state, so one removetrigger clears the pair
+// The cells x0..x1 of row y share a state, so one removetrigger clears the row.
+void triggerrow(int x0, int x1, int y, int state);
+bool hastrigger(int state);   // whether any trigger leads to state
+void halldoors();             // the hall's two door objects, states 5 and 6
+void openhalldoors();         // the same, with both doorways standing open
+
 // Sounds that several chapters share.
 void bookcasesound();                    // the library bookcase sliding
 void doorsound(int x, int y);            // a door at cell (x, y) opening or shutting
+void prisonersound();                    // the prisoner's cries from his alcove
