@@ -45,7 +45,8 @@ inline void act() {
 
 // One frame as the loop runs it, with the player standing still and every box read at once.
 // A fade finishes in the frame after it starts, the way the renderer ends it two seconds later.
-inline void frame() {
+// With `ran`, notes the state about to be dispatched (each state once per run of it).
+inline void frame(std::vector<int>* ran = nullptr) {
   if (rendermode == 4) {
     game.state += 1;
     game.statedelay = fadein ? 0 : 30;
@@ -56,19 +57,79 @@ inline void frame() {
     textboxinput();
     release();
   }
+  if (ran && game.state != 0 && game.statedelay <= 1 && (ran->empty() || ran->back() != game.state))
+    ran->push_back(game.state);
   game.updatestate();
   game.checktrigger(int(posX), int(posY));
 }
 
+// Walking has resumed with the script parked and no box open.
+inline bool parked() { return game.state == 0 && !game.textboxon && game.gamemode == 0; }
+
 // Frames until the script reaches `stop`, or (with no stop) until walking resumes with the
-// script parked. Returns the frames run, or -1 after a failure.
-inline int until(int stop = -1) {
+// script parked, noting the states dispatched in `ran` when given. Returns the frames run, or
+// -1 after a failure.
+inline int until(int stop = -1, std::vector<int>* ran = nullptr) {
   for (int frames = 1; frames < 5000; frames++) {
-    frame();
+    frame(ran);
     if (stop >= 0 && game.state == stop) return frames;
-    if (stop < 0 && game.state == 0 && !game.textboxon && game.gamemode == 0) return frames;
+    if (stop < 0 && parked()) return frames;
   }
   ADD_FAILURE() << "never got there; state " << game.state;
+  return -1;
+}
+
+// Holds exactly the named keys: 'z' the action key, 'd' down.
+inline void hold(const std::string& held) {
+  int count = 0;
+  Uint8* k = SDL_GetKeyState(&count);
+  std::memset(k, 0, count);
+  for (char c : held) {
+    if (c == 'z') k[SDLK_z] = 1;
+    if (c == 'd') k[SDLK_DOWN] = 1;
+  }
+}
+
+// One press and release, through the real box input.
+inline void press(const std::string& key) {
+  hold(key);
+  textboxinput();
+  hold("");
+  gfx::readKeys();
+  gfx::keyPressed(SDLK_z);
+  gfx::keyPressed(SDLK_DOWN);
+}
+
+// One frame as the loop runs it, with the player standing still and no renderer: boxes are
+// read at once and questions answered with `yes`. With `ran`, notes each state dispatched.
+inline void readframe(bool yes, std::vector<int>* ran = nullptr) {
+  if (game.gamemode == 1) {
+    if (game.textboxon && game.textboxtype == 4) {
+      // The cursor moves only once the input's repeat delay has run out.
+      for (int tries = 0; !yes && game.choice == 0 && tries < 10; tries++) press("d");
+      press("z");
+    } else if (game.textboxon && game.textboxtype == 2) {
+      press("z");
+    } else {
+      textboxinput();
+    }
+  }
+  if (ran && game.state != 0 && (ran->empty() || ran->back() != game.state))
+    ran->push_back(game.state);
+  game.updatestate();
+  game.checktrigger(int(posX), int(posY));
+}
+
+// Frames of `readframe` until walking resumes with the script parked, a fade starts (the
+// renderer would finish it), or the script reaches `stop`. Returns the frames run, or -1.
+inline int readscene(bool yes = true, int stop = -1, std::vector<int>* ran = nullptr) {
+  for (int frames = 1; frames <= 3000; frames++) {
+    readframe(yes, ran);
+    if (game.state == stop) return frames;
+    if (rendermode == 4) return frames;
+    if (parked()) return frames;
+  }
+  ADD_FAILURE() << "the scene never ended; state " << game.state;
   return -1;
 }
 
@@ -106,6 +167,53 @@ inline std::vector<std::string> spritesof(int texnum) {
       r.push_back(buf);
     }
   return r;
+}
+
+// "x,y state label" of every object, in table order.
+inline std::vector<std::string> objects() {
+  std::vector<std::string> r;
+  for (int i = 0; i < game.numobjects; i++)
+    r.push_back(std::to_string(game.object[i].x) + "," + std::to_string(game.object[i].y) + " " +
+                std::to_string(game.object[i].state) + " " + game.object[i].label);
+  return r;
+}
+
+// "x,y state" of every trigger, in table order.
+inline std::vector<std::string> triggers() {
+  std::vector<std::string> r;
+  for (int i = 0; i < game.numtriggers; i++)
+    r.push_back(std::to_string(game.trigger[i].x) + "," + std::to_string(game.trigger[i].y) +
+                " " + std::to_string(game.trigger[i].state));
+  return r;
+}
+
+// The state of the first object on a cell, 0 where there is none.
+inline int objectat(int x, int y) {
+  for (int i = 0; i < game.numobjects; i++)
+    if (game.object[i].x == x && game.object[i].y == y) return game.object[i].state;
+  return 0;
+}
+
+inline int spritecount(int texnum) {
+  int n = 0;
+  for (int i = 0; i < numsprites; i++) n += sprite[i].texnum == texnum;
+  return n;
+}
+
+// One cell as a set-up should leave it: its wall, its objects and its triggers.
+struct Cell {
+  int x, y, wall;
+  std::vector<std::string> objects;
+  std::vector<int> triggers;
+};
+
+inline void expectcells(const std::vector<Cell>& cells) {
+  for (const Cell& c : cells) {
+    std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
+    EXPECT_EQ(worldMap[c.x][c.y], c.wall) << at;
+    EXPECT_EQ(objectsat(c.x, c.y), c.objects) << at;
+    EXPECT_EQ(triggersat(c.x, c.y), c.triggers) << at;
+  }
 }
 
 // A fresh story at a state, on an open empty grid; saves land in a scratch folder.
@@ -146,6 +254,22 @@ class Play : public ::testing::Test {
     int s = -1;
     f >> s;
     return s;
+  }
+};
+
+// The same folder, for scenes read through with `readscene`: a fresh story with nothing
+// running, the renderer idle and the player clear of every trigger.
+class Scene : public Play {
+ protected:
+  void SetUp() override {
+    game = gameclass();
+    rendermode = 0;
+    numsprites = 0;
+    optiondelay = 0;
+    for (int x = 0; x < MAPSIZE; x++)
+      for (int y = 0; y < MAPSIZE; y++) worldMap[x][y] = 0;
+    hold("");
+    moveto(0.5, 0.5);
   }
 };
 

@@ -4,35 +4,11 @@
 
 namespace play {
 
-// One frame as `frame` runs it, noting the state about to be dispatched in `ran` (each
-// state once per run of it).
-inline void tracedframe(std::vector<int>& ran) {
-  if (rendermode == 4) {
-    game.state += 1;
-    game.statedelay = fadein ? 0 : 30;
-    rendermode = fadein ? 0 : 3;
-  }
-  if (game.gamemode == 1 && game.textboxon) {
-    keys(game.textboxtype == 2);
-    textboxinput();
-    release();
-  }
-  if (game.state != 0 && game.statedelay <= 1 && (ran.empty() || ran.back() != game.state))
-    ran.push_back(game.state);
-  game.updatestate();
-  game.checktrigger(int(posX), int(posY));
-}
-
 // Frames until the script reaches `stop` or (with no stop) walking resumes with the script
 // parked; the states dispatched on the way.
 inline std::vector<int> trace(int stop = -1) {
   std::vector<int> ran;
-  for (int frames = 1; frames < 5000; frames++) {
-    tracedframe(ran);
-    if (stop >= 0 && game.state == stop) return ran;
-    if (stop < 0 && game.state == 0 && !game.textboxon && game.gamemode == 0) return ran;
-  }
-  ADD_FAILURE() << "never got there; state " << game.state;
+  until(stop, &ran);
   return ran;
 }
 
@@ -40,7 +16,7 @@ inline std::vector<int> trace(int stop = -1) {
 inline std::vector<int> toquestion() {
   std::vector<int> ran;
   for (int frames = 1; frames < 5000; frames++) {
-    tracedframe(ran);
+    frame(&ran);
     if (game.textboxon && (game.textboxtype == 4 || game.textboxtype == 5)) return ran;
   }
   ADD_FAILURE() << "no question; state " << game.state;

@@ -45,23 +45,14 @@ TEST_F(FifthDay, TheDaySavesAndOpensTheWayToTheGrounds) {
   EXPECT_EQ(backdrop, 0);
   EXPECT_EQ(game.gamemode, 0);
 
-  struct Cell {
-    int x, y, wall;
-    std::vector<std::string> objects;
-  };
-  const Cell cells[] = {
-      {11, 32, 8, {"411 Open Door"}},   {14, 23, 8, {"5 Open Door"}},
-      {19, 23, 8, {"6 Open Door"}},     {15, 15, 55, {"411 Open Door"}},
-      {11, 12, 56, {"411 Open Door"}},  {13, 6, 57, {"411 Open Door"}},
-      {21, 6, 58, {"411 Open Door"}},   {24, 8, 0, {}},  // the gate stands open
-      {28, 13, 51, {"119 Open Door"}},  {28, 30, 60, {"411 Open Door"}},
-      {26, 42, 61, {"411 Open Door"}},  {13, 18, 40, {"245 Open secret passage"}},
-  };
-  for (const Cell& c : cells) {
-    std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-    EXPECT_EQ(worldMap[c.x][c.y], c.wall) << at;
-    EXPECT_EQ(objectsat(c.x, c.y), c.objects) << at;
-  }
+  expectcells({
+      {11, 32, 8, {"411 Open Door"}, {}},   {14, 23, 8, {"5 Open Door"}, {}},
+      {19, 23, 8, {"6 Open Door"}, {}},     {15, 15, 55, {"411 Open Door"}, {}},
+      {11, 12, 56, {"411 Open Door"}, {}},  {13, 6, 57, {"411 Open Door"}, {}},
+      {21, 6, 58, {"411 Open Door"}, {}},   {24, 8, 0, {}, {}},  // the gate stands open
+      {28, 13, 51, {"119 Open Door"}, {}},  {28, 30, 60, {"411 Open Door"}, {}},
+      {26, 42, 61, {"411 Open Door"}, {}},  {13, 18, 40, {"245 Open secret passage"}, {}},
+  });
   ASSERT_EQ(game.numtriggers, 31);
   EXPECT_EQ(game.trigger[0].x, 13);
   EXPECT_EQ(game.trigger[0].y, 17);
@@ -140,8 +131,7 @@ TEST_F(FifthDay, SheRunsSwayingIntoTheStorm) {
   for (unsigned seed : {1u, 7u, 12345u}) {
     world();
     srand(seed);
-    changedir(-realdir);
-    changedir(HALF);
+    turnto(HALF);
     moveto(35.0, 13.5);
     game.state = 2511;
     double lastx = posX, lasty = posY;
@@ -171,8 +161,7 @@ TEST_F(FifthDay, SheRunsSwayingIntoTheStorm) {
 
 TEST_F(FifthDay, TheConfrontationEndsInFlightAndTheFinalRoom) {
   world();
-  changedir(-realdir);
-  changedir(HALF);  // walking in from the kingdom door
+  turnto(HALF);  // walking in from the kingdom door
   stepon(32, 13);
   EXPECT_EQ(trace(2600), range(2500, 2513));
   EXPECT_GE(posX, 85.0);

@@ -38,12 +38,7 @@ TEST_F(FinalRoom, TheMorningAfterLeadsToTheLakeWithoutSaving) {
   EXPECT_EQ(backdrop, 0);
   EXPECT_EQ(game.gamemode, 0);
 
-  struct Cell {
-    int x, y, wall;
-    std::vector<std::string> objects;
-    std::vector<int> triggers;
-  };
-  const Cell cells[] = {
+  expectcells({
       {13, 18, 0, {}, {}},
       {14, 23, 8, {"5 Open Door"}, {}},
       {19, 23, 8, {"6 Open Door"}, {}},
@@ -52,13 +47,7 @@ TEST_F(FinalRoom, TheMorningAfterLeadsToTheLakeWithoutSaving) {
       {28, 13, 59, {"411 Open Door"}, {}},
       {28, 30, 52, {"120 Open Door"}, {2700}},
       {26, 42, 61, {"411 Open Door"}, {}},
-  };
-  for (const Cell& c : cells) {
-    std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-    EXPECT_EQ(worldMap[c.x][c.y], c.wall) << at;
-    EXPECT_EQ(objectsat(c.x, c.y), c.objects) << at;
-    EXPECT_EQ(triggersat(c.x, c.y), c.triggers) << at;
-  }
+  });
   EXPECT_EQ(game.numtriggers, 1);
   EXPECT_EQ(spritesof(50), std::vector<std::string>({"31.50,30.50"}));
 }
@@ -121,20 +110,14 @@ TEST_F(FinalRoom, SheWalksInTheDoorShutsAndJeffFindsEmily) {
   EXPECT_NEAR(realdir, (double)HALF, 1e-6);
   EXPECT_EQ(player, 0);
   EXPECT_EQ(backdrop, 1);
-  const struct {
-    int x, y, wall;
-    std::vector<std::string> objects;
-  } cells[] = {
-      {11, 32, 8, {"411 Open Door"}}, {14, 23, 0, {}}, {19, 23, 0, {}}, {15, 15, 0, {}},
-      {11, 12, 0, {}},                {13, 6, 0, {}},  {21, 6, 0, {}},
-      {24, 8, 54, {"118 Open Gate"}}, {28, 13, 59, {"411 Open Door"}},
-      {28, 30, 60, {"411 Open Door"}}, {26, 42, 53, {"121 Open Door"}},
-  };
-  for (const auto& c : cells) {
-    std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-    EXPECT_EQ(worldMap[c.x][c.y], c.wall) << at;
-    EXPECT_EQ(objectsat(c.x, c.y), c.objects) << at;
-  }
+  expectcells({
+      {11, 32, 8, {"411 Open Door"}, {}},  {14, 23, 0, {}, {}},
+      {19, 23, 0, {}, {}},                 {15, 15, 0, {}, {}},
+      {11, 12, 0, {}, {}},                 {13, 6, 0, {}, {}},
+      {21, 6, 0, {}, {}},                  {24, 8, 54, {"118 Open Gate"}, {}},
+      {28, 13, 59, {"411 Open Door"}, {}}, {28, 30, 60, {"411 Open Door"}, {}},
+      {26, 42, 53, {"121 Open Door"}, {}},
+  });
   EXPECT_EQ(game.numtriggers, 0);
   EXPECT_EQ(numsprites, 1);
   EXPECT_EQ(spritesof(45), std::vector<std::string>({"26.50,43.50"}));

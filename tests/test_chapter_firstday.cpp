@@ -1,131 +1,23 @@
 // The first day played through: the morning, the bookcase, and every way the necklace can go.
-#include <SDL.h>
-#include <gtest/gtest.h>
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-#include "audio/audio.h"
-#include "gfx/gfx.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/game.h"
-#include "story/script.h"
-#include "testutil.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "chapter_play.h"
 
 namespace {
 
-void keys(const std::string& held) {
-  int count = 0;
-  Uint8* k = SDL_GetKeyState(&count);
-  std::memset(k, 0, count);
-  for (char c : held) {
-    if (c == 'z') k[SDLK_z] = 1;
-    if (c == 'd') k[SDLK_DOWN] = 1;
-  }
-}
+using namespace play;
 
-// One press and release, through the real box input.
-void press(const std::string& key) {
-  keys(key);
-  textboxinput();
-  keys("");
-  gfx::readKeys();
-  gfx::keyPressed(SDLK_z);
-  gfx::keyPressed(SDLK_DOWN);
-}
-
-// The states dispatched, each once, since play began.
+// The states dispatched, each once, since the scene began.
 std::vector<int> ran;
 
-// One frame as the loop runs it, with the player standing still; boxes are read at once
-// and questions answered with `yes`.
-void frame(bool yes) {
-  if (game.gamemode == 1) {
-    if (game.textboxon && game.textboxtype == 4) {
-      // The cursor moves only once the input's repeat delay has run out.
-      for (int tries = 0; !yes && game.choice == 0 && tries < 10; tries++) press("d");
-      press("z");
-    } else if (game.textboxon && game.textboxtype == 2) {
-      press("z");
-    } else {
-      textboxinput();
-    }
-  }
-  if (game.state != 0 && (ran.empty() || ran.back() != game.state)) ran.push_back(game.state);
-  game.updatestate();
-  game.checktrigger(int(posX), int(posY));
-}
-
-// Frames until walking resumes with the script parked, or a fade starts (the renderer
-// would finish it). Returns the states run, each once.
+// Reads a scene through, answering its questions with `yes`; the states it ran.
 std::vector<int> play(bool yes = true) {
   ran.clear();
-  for (int frames = 0; frames < 3000; frames++) {
-    frame(yes);
-    if (rendermode == 4) return ran;
-    if (game.state == 0 && !game.textboxon && game.gamemode == 0) return ran;
-  }
-  ADD_FAILURE() << "the scene never ended; state " << game.state;
+  readscene(yes, -1, &ran);
   return ran;
 }
 
-std::vector<std::string> objects() {
-  std::vector<std::string> r;
-  for (int i = 0; i < game.numobjects; i++)
-    r.push_back(std::to_string(game.object[i].x) + "," + std::to_string(game.object[i].y) + " " +
-                std::to_string(game.object[i].state) + " " + game.object[i].label);
-  return r;
-}
-
-std::vector<std::string> triggers() {
-  std::vector<std::string> r;
-  for (int i = 0; i < game.numtriggers; i++)
-    r.push_back(std::to_string(game.trigger[i].x) + "," + std::to_string(game.trigger[i].y) +
-                " " + std::to_string(game.trigger[i].state));
-  return r;
-}
-
-int objectat(int x, int y) {
-  for (int i = 0; i < game.numobjects; i++)
-    if (game.object[i].x == x && game.object[i].y == y) return game.object[i].state;
-  return 0;
-}
-
-int spritecount(int texnum) {
-  int n = 0;
-  for (int i = 0; i < numsprites; i++) n += sprite[i].texnum == texnum;
-  return n;
-}
-
-class FirstDay : public ::testing::Test {
+class FirstDay : public Scene {
  protected:
-  static std::filesystem::path home;
-  static void SetUpTestSuite() {
-    gfx::screen(320, 240, false, "t");
-    // The save point writes data/save.dat; keep it out of the working tree.
-    home = std::filesystem::current_path();
-    std::string sandbox = scratchdir("chapter_firstday");
-    std::filesystem::create_directories(sandbox + "/data");
-    std::filesystem::current_path(sandbox);
-  }
-  static void TearDownTestSuite() { std::filesystem::current_path(home); }
-
-  void SetUp() override {
-    game = gameclass();
-    rendermode = 0;
-    numsprites = 0;
-    optiondelay = 0;
-    for (int x = 0; x < MAPSIZE; x++)
-      for (int y = 0; y < MAPSIZE; y++) worldMap[x][y] = 0;
-    keys("");
-    moveto(0.5, 0.5);  // clear of every trigger
-  }
-
   // The world of the day, as the end of the morning's fade-in leaves it.
   void setup() {
     game.state = 206;
@@ -133,7 +25,6 @@ class FirstDay : public ::testing::Test {
     play();
   }
 };
-std::filesystem::path FirstDay::home;
 
 TEST_F(FirstDay, TheMorningSavesAndWakesOrlenaInTheBedroom) {
   changedir(2.0);
@@ -141,10 +32,7 @@ TEST_F(FirstDay, TheMorningSavesAndWakesOrlenaInTheBedroom) {
   game.state = 200;
   game.gamemode = 2;
   play();
-  std::ifstream save("data/save.dat");
-  int saved = 0;
-  save >> saved;
-  EXPECT_EQ(saved, 200);
+  EXPECT_EQ(saved(), 200);
   EXPECT_DOUBLE_EQ(posX, 23.5);
   EXPECT_DOUBLE_EQ(posY, 19.5);
   EXPECT_NEAR(realdir, 0.0, 1e-9);

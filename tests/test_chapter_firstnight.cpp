@@ -1,108 +1,15 @@
 // The first night played through: the evening, the night's castle, the book and the necklace.
-#include <SDL.h>
-#include <gtest/gtest.h>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-#include "audio/audio.h"
-#include "gfx/gfx.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/game.h"
-#include "story/script.h"
-#include "testutil.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "chapter_play.h"
 
 namespace {
 
-void keys(const std::string& held) {
-  int count = 0;
-  Uint8* k = SDL_GetKeyState(&count);
-  std::memset(k, 0, count);
-  for (char c : held) {
-    if (c == 'z') k[SDLK_z] = 1;
-    if (c == 'd') k[SDLK_DOWN] = 1;
-  }
-}
+using namespace play;
 
-// One press and release, through the real box input.
-void press(const std::string& key) {
-  keys(key);
-  textboxinput();
-  keys("");
-  gfx::readKeys();
-  gfx::keyPressed(SDLK_z);
-  gfx::keyPressed(SDLK_DOWN);
-}
+// Reads a scene through, answering its questions with `yes`.
+void play(bool yes = true) { readscene(yes); }
 
-// One frame as the loop runs it, with the player standing still; boxes are read at once
-// and questions answered with `yes`.
-void frame(bool yes) {
-  if (game.gamemode == 1) {
-    if (game.textboxon && game.textboxtype == 4) {
-      // The cursor moves only once the input's repeat delay has run out.
-      for (int tries = 0; !yes && game.choice == 0 && tries < 10; tries++) press("d");
-      press("z");
-    } else if (game.textboxon && game.textboxtype == 2) {
-      press("z");
-    } else {
-      textboxinput();
-    }
-  }
-  game.updatestate();
-  game.checktrigger(int(posX), int(posY));
-}
-
-// Frames until walking resumes with the script parked, or a fade starts (the renderer
-// would finish it).
-void play(bool yes = true) {
-  for (int frames = 0; frames < 3000; frames++) {
-    frame(yes);
-    if (rendermode == 4) return;
-    if (game.state == 0 && !game.textboxon && game.gamemode == 0) return;
-  }
-  ADD_FAILURE() << "the scene never ended; state " << game.state;
-}
-
-int objectat(int x, int y) {
-  for (int i = 0; i < game.numobjects; i++)
-    if (game.object[i].x == x && game.object[i].y == y) return game.object[i].state;
-  return 0;
-}
-
-int spritecount(int texnum) {
-  int n = 0;
-  for (int i = 0; i < numsprites; i++) n += sprite[i].texnum == texnum;
-  return n;
-}
-
-class FirstNight : public ::testing::Test {
+class FirstNight : public Scene {
  protected:
-  static std::filesystem::path home;
-  static void SetUpTestSuite() {
-    gfx::screen(320, 240, false, "t");
-    // The save point writes data/save.dat; keep it out of the working tree.
-    home = std::filesystem::current_path();
-    std::string sandbox = scratchdir("chapter_firstnight");
-    std::filesystem::create_directories(sandbox + "/data");
-    std::filesystem::current_path(sandbox);
-  }
-  static void TearDownTestSuite() { std::filesystem::current_path(home); }
-
-  void SetUp() override {
-    game = gameclass();
-    rendermode = 0;
-    numsprites = 0;
-    optiondelay = 0;
-    for (int x = 0; x < MAPSIZE; x++)
-      for (int y = 0; y < MAPSIZE; y++) worldMap[x][y] = 0;
-    keys("");
-    moveto(0.5, 0.5);
-  }
-
   // The night's world, as the end of the evening's fade-in leaves it.
   void setup() {
     game.state = 407;
@@ -119,7 +26,6 @@ class FirstNight : public ::testing::Test {
     EXPECT_EQ(game.state, 0);
   }
 };
-std::filesystem::path FirstNight::home;
 
 TEST_F(FirstNight, TheEveningSavesThenHandsTheNightToJeff) {
   set_player(1);
@@ -127,10 +33,7 @@ TEST_F(FirstNight, TheEveningSavesThenHandsTheNightToJeff) {
   game.state = 400;
   game.gamemode = 2;
   play();
-  std::ifstream save("data/save.dat");
-  int saved = 0;
-  save >> saved;
-  EXPECT_EQ(saved, 400);
+  EXPECT_EQ(saved(), 400);
   EXPECT_EQ(game.state, 406);  // every box read, and the fade-in under way
   EXPECT_TRUE(fadein);
   EXPECT_DOUBLE_EQ(posX, 19.5);
@@ -207,7 +110,7 @@ TEST_F(FirstNight, TheNecklaceEndsTheNight) {
 
   game.state = 450;  // where the fade's end sends the script
   rendermode = 3;
-  frame(true);
+  readframe(true);
   EXPECT_EQ(game.state, 700);
 }
 

@@ -34,27 +34,18 @@ TEST_F(FourthDay, TheMorningSavesAndTheWorldOpensUnderAPinkSky) {
   EXPECT_EQ(backdrop, 2);
   EXPECT_EQ(game.gamemode, 0);
 
-  struct Cell {
-    int x, y, wall;
-    std::vector<std::string> objects;
-  };
-  const Cell cells[] = {
-      {13, 18, 40, {"1770 Investigage next room"}},
-      {14, 23, 8, {"5 Open Door"}},
-      {19, 23, 8, {"6 Open Door"}},
-      {11, 32, 8, {}},
-      {11, 12, 0, {}},  // doors 4, 5 and 6 stand open
-      {13, 6, 0, {}},
-      {21, 6, 0, {}},
-      {24, 8, 0, {"211 Open Door"}},
-      {2, 10, 0, {"1715 Examine Prisoner"}},
-      {29, 5, 0, {"1725 Bury prisoner with shovel"}},
-  };
-  for (const Cell& c : cells) {
-    std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-    EXPECT_EQ(worldMap[c.x][c.y], c.wall) << at;
-    EXPECT_EQ(objectsat(c.x, c.y), c.objects) << at;
-  }
+  expectcells({
+      {13, 18, 40, {"1770 Investigage next room"}, {}},
+      {14, 23, 8, {"5 Open Door"}, {}},
+      {19, 23, 8, {"6 Open Door"}, {}},
+      {11, 32, 8, {}, {}},
+      {11, 12, 0, {}, {}},  // doors 4, 5 and 6 stand open
+      {13, 6, 0, {}, {}},
+      {21, 6, 0, {}, {}},
+      {24, 8, 0, {"211 Open Door"}, {}},
+      {2, 10, 0, {"1715 Examine Prisoner"}, {}},
+      {29, 5, 0, {"1725 Bury prisoner with shovel"}, {}},
+  });
   EXPECT_EQ(game.numobjects, 6);
   EXPECT_EQ(game.numtriggers, 0);  // the garden's triggers wait for the way in
   EXPECT_EQ(spritesof(65), std::vector<std::string>({"2.50,10.50"}));

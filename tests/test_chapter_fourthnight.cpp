@@ -36,25 +36,14 @@ TEST_F(FourthNight, TheNightSavesAndWakesJeffInTheArmory) {
   EXPECT_EQ(backdrop, 1);
   EXPECT_EQ(game.gamemode, 0);
 
-  struct Cell {
-    int x, y, wall;
-    std::vector<std::string> objects;
-    std::vector<int> triggers;
-  };
-  const Cell cells[] = {
+  expectcells({
       {13, 18, 0, {}, {}},  {14, 23, 0, {}, {}}, {19, 23, 0, {}, {}}, {11, 32, 8, {}, {}},
       {11, 12, 0, {}, {}},  {13, 6, 0, {}, {}},  {21, 6, 0, {}, {}},
       {24, 8, 0, {"411 Open Door"}, {}},  // locked until the key is found
       {25, 3, 0, {"2120 Examine Ground"}, {}},
       {29, 5, 0, {"2122 Take Shovel"}, {}},
       {21, 5, 0, {}, {2118}},
-  };
-  for (const Cell& c : cells) {
-    std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-    EXPECT_EQ(worldMap[c.x][c.y], c.wall) << at;
-    EXPECT_EQ(objectsat(c.x, c.y), c.objects) << at;
-    EXPECT_EQ(triggersat(c.x, c.y), c.triggers) << at;
-  }
+  });
   EXPECT_EQ(game.numobjects, 3);
   EXPECT_EQ(game.numtriggers, 1);
   EXPECT_EQ(floorMap[25][3], 25);

@@ -1,109 +1,30 @@
 // The opening played through frame by frame: the garden, Emily's walks, the door, the search.
-#include <SDL.h>
-#include <gtest/gtest.h>
-#include <cstring>
-#include <string>
-#include <vector>
-#include "gfx/gfx.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/game.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "chapter_play.h"
 
 namespace {
 
-void keys(const std::string& held) {
-  int count = 0;
-  Uint8* k = SDL_GetKeyState(&count);
-  std::memset(k, 0, count);
-  for (char c : held) {
-    if (c == 'z') k[SDLK_z] = 1;
-    if (c == 'd') k[SDLK_DOWN] = 1;
-  }
-}
+using namespace play;
 
-// One press and release, through the real box input.
-void press(const std::string& key) {
-  keys(key);
-  textboxinput();
-  keys("");
-  gfx::readKeys();
-  gfx::keyPressed(SDLK_z);
-  gfx::keyPressed(SDLK_DOWN);
-}
+// Reads every plain box until walking resumes with the script parked, a fade starts or the
+// script reaches `stop`. Returns the frames run.
+int play(int stop = -1) { return readscene(true, stop); }
 
-// One frame as the loop runs it, with the player standing still.
-void frame() {
-  if (game.gamemode == 1) {
-    if (game.textboxon && game.textboxtype == 2)
-      press("z");
-    else
-      textboxinput();
-  }
-  game.updatestate();
-  game.checktrigger(int(posX), int(posY));
-}
+// Stands the player on a cell; the next frame checks its trigger.
+void standon(int x, int y) { moveto(x + 0.5, y + 0.5); }
 
-// Frames, reading every plain box, until walking resumes with the script parked, a fade
-// starts (the renderer would finish it), or the script reaches `stop`. Returns the frames run.
-int play(int stop = -1) {
-  for (int frames = 1; frames < 3000; frames++) {
-    frame();
-    if (game.state == stop) return frames;
-    if (rendermode == 4) return frames;
-    if (game.state == 0 && !game.textboxon && game.gamemode == 0) return frames;
-  }
-  ADD_FAILURE() << "the scene never ended; state " << game.state;
-  return -1;
-}
-
-std::vector<std::string> triggers() {
-  std::vector<std::string> r;
-  for (int i = 0; i < game.numtriggers; i++)
-    r.push_back(std::to_string(game.trigger[i].x) + "," + std::to_string(game.trigger[i].y) +
-                " " + std::to_string(game.trigger[i].state));
-  return r;
-}
-
-std::vector<std::string> objects() {
-  std::vector<std::string> r;
-  for (int i = 0; i < game.numobjects; i++)
-    r.push_back(std::to_string(game.object[i].x) + "," + std::to_string(game.object[i].y) + " " +
-                std::to_string(game.object[i].state) + " " + game.object[i].label);
-  return r;
-}
-
-int spritecount(int texnum) {
-  int n = 0;
-  for (int i = 0; i < numsprites; i++) n += sprite[i].texnum == texnum;
-  return n;
-}
-
-void stepon(int x, int y) { moveto(x + 0.5, y + 0.5); }
-
-class Opening : public ::testing::Test {
+class Opening : public Scene {
  protected:
-  static void SetUpTestSuite() { gfx::screen(320, 240, false, "t"); }
   void SetUp() override {
-    game = gameclass();
-    game.state = 1;
+    Scene::SetUp();
+    game.state = 1;  // a new game
     game.gamemode = 2;
-    rendermode = 0;
     backdrop = 1;
-    numsprites = 0;
-    optiondelay = 0;
-    for (int x = 0; x < MAPSIZE; x++)
-      for (int y = 0; y < MAPSIZE; y++) worldMap[x][y] = 0;
     changedir(1.0);
-    moveto(0.5, 0.5);  // clear of every trigger
-    keys("");
   }
 };
 
 TEST_F(Opening, TheLaneLeadsIntoTheGardenAndClosesBehind) {
-  frame();
+  readframe(true);
   EXPECT_EQ(game.state, 130);
   EXPECT_DOUBLE_EQ(posX, 9.5);
   EXPECT_DOUBLE_EQ(posY, 65.5);
@@ -133,12 +54,12 @@ TEST_F(Opening, EmilyWaitsAtTheDoorWhetherOrNotSheWasSeenFirst) {
     SetUp();
     play();
     if (seen) {
-      stepon(2, 56);
+      standon(2, 56);
       play();
       EXPECT_EQ(spritecount(45), 1);
       EXPECT_DOUBLE_EQ(getspritey(45), 50.5);
     }
-    stepon(11, 52);
+    standon(11, 52);
     play();
     EXPECT_EQ(game.state, 0) << "seen " << seen;
     EXPECT_EQ(spritecount(45), 1) << "seen " << seen;
@@ -187,18 +108,18 @@ TEST_F(Opening, EmilysWalksLastTheirFrames) {
 
 TEST_F(Opening, TheFrontDoorOpensForHerAndShutsBehindHim) {
   play();
-  stepon(2, 56);
+  standon(2, 56);
   play();
-  stepon(11, 52);
+  standon(11, 52);
   play();
-  stepon(11, 34);
+  standon(11, 34);
   play();
   EXPECT_EQ(game.gamemode, 0);
   EXPECT_EQ(worldMap[11][32], 0);
   EXPECT_EQ(spritecount(45) + spritecount(46), 0);
   EXPECT_EQ(triggers(), std::vector<std::string>({"11,30 5020"}));
 
-  stepon(11, 30);
+  standon(11, 30);
   play();
   EXPECT_EQ(worldMap[11][32], 8);
   EXPECT_NEAR(realdir, (double)QUARTER, 1e-6);
@@ -209,10 +130,10 @@ TEST_F(Opening, TheFrontDoorOpensForHerAndShutsBehindHim) {
 TEST_F(Opening, TheSearchEndsAtTheEmptyBed) {
   game.state = 5025;
   play();
-  stepon(14, 22);
+  standon(14, 22);
   play();
   EXPECT_EQ(triggers(), std::vector<std::string>({"18,22 5040", "19,22 5040", "20,22 5040"}));
-  stepon(19, 22);
+  standon(19, 22);
   play();
   EXPECT_TRUE(triggers().empty());
   EXPECT_EQ(objects(), std::vector<std::string>({"23,20 7 Examine Bed", "23,21 7 Examine Bed",
@@ -227,7 +148,7 @@ TEST_F(Opening, TheSearchEndsAtTheEmptyBed) {
 
   game.state = 9;  // where the end of the fade sends the script
   rendermode = 3;
-  frame();
+  readframe(true);
   EXPECT_EQ(game.state, 200);
 }
 

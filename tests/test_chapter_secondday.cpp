@@ -1,18 +1,13 @@
 // The second day and night played through: the chamber, the prisoner, the way out, the blood.
-#include "chapter_play.h"
+#include "chapter_trace.h"
 
 namespace {
 
 using namespace play;
 
-struct BoxCase {
-  int state, speaker, lines;
-  int mode;  // gamemode after the body, from 7: 1 where the box or the row takes the input
-};
-
 // Speaker, line count and who takes the input, box by box, as the chapter's script has them.
 TEST_F(Play, SecondDayBoxesFollowTheScript) {
-  const BoxCase cases[] = {
+  checkboxes({
       {300, 2, 1, 1},  {301, 4, 1, 1},  {302, 2, 1, 1},  {303, 4, 2, 1},  {304, 2, 1, 1},
       {305, 4, 1, 1},  {306, 2, 1, 1},  {307, 4, 2, 1},  {308, 2, 2, 1},  {309, 4, 2, 1},
       {310, 4, 2, 1},  {311, 4, 2, 1},  {312, 2, 1, 1},  {700, 2, 2, 1},  {701, 3, 1, 1},
@@ -21,18 +16,7 @@ TEST_F(Play, SecondDayBoxesFollowTheScript) {
       {5007, 2, 2, 7}, {5008, 2, 2, 7}, {5009, 2, 2, 7}, {1100, 3, 1, 1}, {1101, 2, 2, 1},
       {1102, 3, 1, 1}, {1103, 2, 1, 1}, {1104, 3, 2, 1}, {1105, 2, 1, 1}, {1112, 0, 2, 1},
       {1113, 0, 1, 7}, {1115, 0, 1, 1}, {1116, 0, 1, 7}, {1117, 0, 1, 7},
-  };
-  for (const BoxCase& c : cases) {
-    start(c.state);
-    game.gamemode = 7;
-    ASSERT_NE(statebody(c.state), nullptr) << c.state;
-    statebody(c.state)();
-    EXPECT_TRUE(game.textboxon) << c.state;
-    EXPECT_EQ(game.textboxtype, 2) << c.state;
-    EXPECT_EQ(game.speaker, c.speaker) << c.state;
-    EXPECT_EQ(game.numlines, c.lines) << c.state;
-    EXPECT_EQ(game.gamemode, c.mode) << c.state;
-  }
+  });
 }
 
 TEST_F(Play, SecondDayStartsSavedInTheBedroomAndOpensTheChamber) {
@@ -45,12 +29,7 @@ TEST_F(Play, SecondDayStartsSavedInTheBedroomAndOpensTheChamber) {
   EXPECT_EQ(backdrop, 1);
   EXPECT_EQ(rendermode, 0);
 
-  struct Cell {
-    int x, y, wall;
-    std::vector<std::string> objects;
-    std::vector<int> triggers;
-  };
-  const Cell cells[] = {
+  expectcells({
       {13, 18, 40, {"706 Open secret passage"}, {}},
       {13, 17, 0, {}, {238}},
       {13, 19, 0, {}, {}},
@@ -67,13 +46,7 @@ TEST_F(Play, SecondDayStartsSavedInTheBedroomAndOpensTheChamber) {
       {2, 10, 0, {"300 Talk to Prisoner"}, {}},
       {13, 25, 0, {}, {}},  // no bed before the prisoner has spoken
       {15, 25, 0, {}, {}},
-  };
-  for (const Cell& c : cells) {
-    std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-    EXPECT_EQ(worldMap[c.x][c.y], c.wall) << at;
-    EXPECT_EQ(objectsat(c.x, c.y), c.objects) << at;
-    EXPECT_EQ(triggersat(c.x, c.y), c.triggers) << at;
-  }
+  });
   EXPECT_EQ(spritesof(51), std::vector<std::string>({"2.50,10.50"}));
   EXPECT_EQ(spritesof(61), std::vector<std::string>({"20.50,14.50"}));
 
@@ -97,8 +70,7 @@ TEST_F(Play, ThePassageAndTheChamberDoorOpenOnce) {
   start(710);
   frame();
   moveto(13.5, 19.5);
-  changedir(-realdir);
-  changedir(QUARTER);
+  turnto(QUARTER);
   act();
   EXPECT_EQ(game.state, 706);
   until();
@@ -119,8 +91,7 @@ TEST_F(Play, AtTheChambersMouthSheTurnsToThePrisoner) {
     SCOPED_TRACE(x);
     start(710);
     frame();
-    changedir(-realdir);
-    changedir(HALF);
+    turnto(HALF);
     stepon(x, 10);
     EXPECT_EQ(game.state, 711);
     frame();
@@ -162,8 +133,7 @@ TEST_F(Play, LeavingThePassageShutsItForGood) {
   start(710);
   frame();
   moveto(13.5, 19.5);
-  changedir(-realdir);
-  changedir(QUARTER);
+  turnto(QUARTER);
   act();
   until();
   ASSERT_EQ(worldMap[13][18], 0);
@@ -230,8 +200,7 @@ TEST_F(Play, SecondNightDoorThenTheFirstBloodEndsIt) {
   EXPECT_EQ(game.state, 0);
 
   moveto(9.5, 9.5);
-  changedir(-realdir);
-  changedir(QUARTER);  // the probes reach (9, 8)
+  turnto(QUARTER);  // the probes reach (9, 8)
   act();
   EXPECT_EQ(game.state, 1115);
   EXPECT_GT(game.prompttime, 0);

@@ -1,17 +1,12 @@
 // The third day and night played through: the armory, the dagger walk, the bed, the red blade.
-#include "chapter_play.h"
+#include "chapter_trace.h"
 
 namespace {
 
 using namespace play;
 
-struct BoxCase {
-  int state, speaker, lines;
-  int mode;  // gamemode after the body, from 7: 1 where the box or the row takes the input
-};
-
 TEST_F(Play, ThirdDayBoxesFollowTheScript) {
-  const BoxCase cases[] = {
+  checkboxes({
       {1300, 2, 1, 1}, {1301, 3, 1, 1}, {1302, 2, 1, 1}, {1303, 3, 2, 1}, {1320, 2, 2, 1},
       {1321, 2, 2, 7}, {1322, 2, 1, 7}, {1333, 4, 1, 1}, {1334, 2, 1, 1}, {1335, 2, 1, 1},
       {1336, 4, 1, 1}, {1340, 2, 2, 1}, {1350, 2, 1, 1}, {1351, 2, 1, 7}, {1352, 2, 2, 7},
@@ -19,33 +14,7 @@ TEST_F(Play, ThirdDayBoxesFollowTheScript) {
       {1501, 2, 1, 1}, {1502, 3, 1, 1}, {1503, 2, 1, 1}, {1504, 3, 1, 1}, {1505, 2, 1, 1},
       {1520, 0, 2, 1}, {1521, 0, 1, 7}, {1522, 0, 2, 7}, {1530, 0, 2, 1}, {1531, 0, 1, 7},
       {1532, 0, 2, 7}, {1533, 0, 1, 7},
-  };
-  for (const BoxCase& c : cases) {
-    start(c.state);
-    game.gamemode = 7;
-    ASSERT_NE(statebody(c.state), nullptr) << c.state;
-    statebody(c.state)();
-    EXPECT_TRUE(game.textboxon) << c.state;
-    EXPECT_EQ(game.textboxtype, 2) << c.state;
-    EXPECT_EQ(game.speaker, c.speaker) << c.state;
-    EXPECT_EQ(game.numlines, c.lines) << c.state;
-    EXPECT_EQ(game.gamemode, c.mode) << c.state;
-  }
-}
-
-struct Cell {
-  int x, y, wall;
-  std::vector<std::string> objects;
-  std::vector<int> triggers;
-};
-
-void expectcells(const std::vector<Cell>& cells) {
-  for (const Cell& c : cells) {
-    std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-    EXPECT_EQ(worldMap[c.x][c.y], c.wall) << at;
-    EXPECT_EQ(objectsat(c.x, c.y), c.objects) << at;
-    EXPECT_EQ(triggersat(c.x, c.y), c.triggers) << at;
-  }
+  });
 }
 
 TEST_F(Play, ThirdDayStartsSavedWithTheArmoryOpen) {
