@@ -44,9 +44,7 @@ const StateRow rows[] = {
        worldMap[13][18] = 40;
        halldoors();
        game.addobject(11, 12, 213, "Open Door");
-       game.addobject(13, 6, 211, "Open Door");
-       game.addobject(21, 6, 211, "Open Door");
-       game.addobject(24, 8, 211, "Open Door");
+       doorobjects(211, {{13, 6}, {21, 6}, {24, 8}});
        game.addobject(20, 14, 230, "Examine Necklace");
        for (int y = 14; y <= 16; y++) game.addtrigger(17, y, 226);
        jump(0);

@@ -67,10 +67,7 @@ const StateRow rows[] = {
        worldMap[13][18] = 40;
        game.placeDoors("lccclllllll");
        halldoors();
-       game.addobject(11, 12, 411, "Open Door");
-       game.addobject(13, 6, 411, "Open Door");
-       game.addobject(21, 6, 411, "Open Door");
-       game.addobject(24, 8, 411, "Open Door");
+       doorobjects(411, {{11, 12}, {13, 6}, {21, 6}, {24, 8}});
        game.addobject(20, 14, 445, "Examine Necklace");
        bookcase(16, 23, 417);
        bookcase(16, 18, 431);

@@ -112,9 +112,7 @@ const StateRow rows[] = {
        worldMap[13][18] = 40;
        openhalldoors();
        worldMap[11][32] = 8;
-       game.addobject(13, 6, 211, "Open Door");
-       game.addobject(21, 6, 211, "Open Door");
-       game.addobject(24, 8, 211, "Open Door");
+       doorobjects(211, {{13, 6}, {21, 6}, {24, 8}});
        game.addobject(13, 18, 706, "Open secret passage");
        game.addtrigger(13, 17, 238);
        addroom("treasury");

@@ -49,9 +49,7 @@ const StateRow rows[] = {
        emptyworld();
        game.placeDoors("lccccllllll");
        halldoors();
-       game.addobject(13, 6, 411, "Open Door");
-       game.addobject(21, 6, 411, "Open Door");
-       game.addobject(24, 8, 411, "Open Door");
+       doorobjects(411, {{13, 6}, {21, 6}, {24, 8}});
        game.addtrigger(11, 12, 1112);
        for (const int* c : bloodcells) game.addobject(c[0], c[1], 1115, "Examine Bloody Floor");
        jump(0);

@@ -38,8 +38,7 @@ const StateRow rows[] = {
        worldMap[11][32] = 8;
        worldMap[11][12] = 0;
        worldMap[13][6] = 0;
-       game.addobject(21, 6, 211, "Open Door");
-       game.addobject(24, 8, 211, "Open Door");
+       doorobjects(211, {{21, 6}, {24, 8}});
        game.addobject(13, 18, 245, "Open secret passage");
        game.addtrigger(13, 17, 238);
        addroom("treasury");

@@ -44,8 +44,7 @@ const StateRow rows[] = {
        worldMap[11][32] = 8;
        worldMap[13][6] = 0;
        worldMap[11][12] = 0;
-       game.addobject(21, 6, 411, "Open Door");
-       game.addobject(24, 8, 411, "Open Door");
+       doorobjects(411, {{21, 6}, {24, 8}});
        addsprite(12.0, 2.0, 67);
        game.addobject(11, 2, 1530, "Examine Bloody Dagger");
        game.addtrigger(13, 6, 1520);

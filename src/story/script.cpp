@@ -180,6 +180,9 @@ void openhalldoors() {
   game.addobject(19, 23, 6, "Open Door");
   worldMap[19][23] = 8;
 }
+void doorobjects(int state, std::initializer_list<std::pair<int, int>> cells) {
+  for (const std::pair<int, int>& c : cells) game.addobject(c.first, c.second, state, "Open Door");
+}
 
 void bookcasesound() {
   place_sound(3, 13, 18);

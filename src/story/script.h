@@ -1,6 +1,8 @@
 // The story script: state tables of the chapters and the words a state body is written in.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 #include "story/game.h"
 
@@ -100,6 +102,8 @@ void triggerrow(int x0, int x1, int y, int state);
 bool hastrigger(int state);   // whether any trigger leads to state
 void halldoors();             // the hall's two door objects, states 5 and 6
 void openhalldoors();         // the same, with both doorways standing open
+// An "Open Door" object on each cell, all of them leading to one state.
+void doorobjects(int state, std::initializer_list<std::pair<int, int>> cells);
 
 // Sounds that several chapters share.
 void bookcasesound();                    // the library bookcase sliding
