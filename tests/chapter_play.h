@@ -200,6 +200,13 @@ inline int spritecount(int texnum) {
   return n;
 }
 
+// Where a day begins: at Orlena's bedside, facing 0.
+inline void expectbedside() {
+  EXPECT_DOUBLE_EQ(posX, 23.5);
+  EXPECT_DOUBLE_EQ(posY, 19.5);
+  EXPECT_NEAR(realdir, 0.0, 1e-9);
+}
+
 // One cell as a set-up should leave it: its wall, its objects and its triggers.
 struct Cell {
   int x, y, wall;

@@ -32,9 +32,7 @@ TEST_F(FinalRoom, TheMorningAfterLeadsToTheLakeWithoutSaving) {
   changedir(2.0);
   until();
   EXPECT_EQ(saved(), 2400);
-  EXPECT_DOUBLE_EQ(posX, 23.5);
-  EXPECT_DOUBLE_EQ(posY, 19.5);
-  EXPECT_NEAR(realdir, 0.0, 1e-9);
+  expectbedside();
   EXPECT_EQ(backdrop, 0);
   EXPECT_EQ(game.gamemode, 0);
 

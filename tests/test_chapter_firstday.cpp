@@ -33,9 +33,7 @@ TEST_F(FirstDay, TheMorningSavesAndWakesOrlenaInTheBedroom) {
   game.gamemode = 2;
   play();
   EXPECT_EQ(saved(), 200);
-  EXPECT_DOUBLE_EQ(posX, 23.5);
-  EXPECT_DOUBLE_EQ(posY, 19.5);
-  EXPECT_NEAR(realdir, 0.0, 1e-9);
+  expectbedside();
   EXPECT_EQ(player, 1);
   EXPECT_EQ(game.state, 205);  // every box read, and the fade-in under way
   EXPECT_TRUE(fadein);

@@ -27,9 +27,7 @@ TEST_F(FourthDay, TheMorningSavesAndTheWorldOpensUnderAPinkSky) {
   set_player(0);
   until();
   EXPECT_EQ(saved(), 1700);
-  EXPECT_DOUBLE_EQ(posX, 23.5);
-  EXPECT_DOUBLE_EQ(posY, 19.5);
-  EXPECT_NEAR(realdir, 0.0, 1e-9);
+  expectbedside();
   EXPECT_EQ(player, 1);
   EXPECT_EQ(backdrop, 2);
   EXPECT_EQ(game.gamemode, 0);

@@ -23,9 +23,7 @@ TEST_F(Play, SecondDayStartsSavedInTheBedroomAndOpensTheChamber) {
   start(700);
   until();
   EXPECT_EQ(saved(), 700);
-  EXPECT_DOUBLE_EQ(posX, 23.5);
-  EXPECT_DOUBLE_EQ(posY, 19.5);
-  EXPECT_NEAR(realdir, 0.0, 1e-9);
+  expectbedside();
   EXPECT_EQ(backdrop, 1);
   EXPECT_EQ(rendermode, 0);
 

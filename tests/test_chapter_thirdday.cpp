@@ -21,9 +21,7 @@ TEST_F(Play, ThirdDayStartsSavedWithTheArmoryOpen) {
   start(1300);
   until();
   EXPECT_EQ(saved(), 1300);
-  EXPECT_DOUBLE_EQ(posX, 23.5);
-  EXPECT_DOUBLE_EQ(posY, 19.5);
-  EXPECT_NEAR(realdir, 0.0, 1e-9);
+  expectbedside();
   expectcells({
       {13, 18, 40, {"245 Open secret passage"}, {}},
       {13, 17, 0, {}, {238}},
