@@ -7,9 +7,7 @@ class Effects : public RenderWorld {
   void SetUp() override {
     RenderWorld::SetUp();
     // A lit room with floor and ceiling: every pixel of the view is stored in a normal frame.
-    solid(1, 0xC8C8C8);
-    block(1, 1, 1);
-    room(5, 5, 30, 30, 1);
+    plainroom(1, 0xC8C8C8);
     solid(6, 0xC8C8C8);
     floors(7);
     ceilings(7);

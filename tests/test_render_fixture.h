@@ -64,6 +64,12 @@ class RenderWorld : public ::testing::Test {
     for (int x = x0; x <= x1; x++) worldMap[x][y0] = worldMap[x][y1] = v;
     for (int y = y0; y <= y1; y++) worldMap[x0][y] = worldMap[x1][y] = v;
   }
+  // The usual test room: walls of value v around (5, 5)-(30, 30), one colour on every face.
+  static void plainroom(int v, uint32_t colour) {
+    solid(v, colour);
+    block(v, v, v);
+    room(5, 5, 30, 30, v);
+  }
   static void floors(int v) { for (auto& col : floorMap) for (int& c : col) c = v; }
   static void ceilings(int v) { for (auto& col : ceillingMap) for (int& c : col) c = v; }
   static void addsprite(double x, double y, int t) { sprite[numsprites++] = {x, y, t}; }

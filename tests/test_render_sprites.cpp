@@ -92,9 +92,7 @@ TEST_F(Sprites, DepthTestIsStrictAndOnlyInFront) {
 TEST_F(Sprites, ScreenEdgesColumnZeroLastColumnAndLastRowStayUntouched) {
   // A sprite 0.49 ahead is 489 square: rows 0..238 and columns 1..318 drawn, texture
   // sampled from its unclipped left edge at column -84.
-  solid(1, 0x808080);
-  block(1, 1, 1);
-  room(5, 5, 30, 30, 1);
+  plainroom(1, 0x808080);
   pattern(45);
   gamerender();
   std::vector<uint32_t> without(buffer, buffer + SCREENW * SCREENH);

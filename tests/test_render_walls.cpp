@@ -16,9 +16,7 @@ TEST_F(Walls, SliceRowsAndHeightForKnownDistances) {
       {9.2, 3.2, 83, 157, 0x787878},   // odd height 75 draws 74 rows; light 3 / 3.2
       {12.0, 6.0, 100, 140, 0x404040}, // light 0.5
   };
-  solid(1, 0x818181);
-  block(1, 1, 1);
-  room(5, 5, 30, 30, 1);
+  plainroom(1, 0x818181);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eyeX);
     clearbuffer();
@@ -108,9 +106,7 @@ TEST_F(Walls, FacesPickTheirTextureAndLightFallsAsThreeOverDistance) {
 }
 
 TEST_F(Walls, FloorAndCeilingBandsAndTheirLight) {
-  solid(3, 0xC8C8C8);
-  block(3, 3, 3);
-  room(5, 5, 30, 30, 3);
+  plainroom(3, 0xC8C8C8);
   // Odd channels once halved, so a slightly wrong light shows after truncation.
   solid(6, 0xFEFEFE);
   solid(7, 0xFE80FE);
@@ -148,9 +144,7 @@ TEST_F(Walls, FloorAndCeilingBandsAndTheirLight) {
 TEST_F(Walls, FloorAndCeilingSampleTheCellUnderEachRow) {
   // Row 239 and row 0 lie one unit along the ray: (7.5, 10.5) in column 160 and
   // (7.5, 9.84) in column 0, texels (16, 16) and (16, 26).
-  solid(3, 0xC8C8C8);
-  block(3, 3, 3);
-  room(5, 5, 30, 30, 3);
+  plainroom(3, 0xC8C8C8);
   pattern(8);
   floors(9);
   ceilings(9);
@@ -173,9 +167,7 @@ TEST_F(Walls, FloorAndCeilingSampleTheCellUnderEachRow) {
 }
 
 TEST_F(Walls, FullColumnWallLeavesNoFloorOrCeiling) {
-  solid(3, 0xC8C8C8);
-  block(3, 3, 3);
-  room(5, 5, 30, 30, 3);
+  plainroom(3, 0xC8C8C8);
   solid(6, 0x00FF00);
   floors(7);
   ceilings(7);
@@ -187,9 +179,7 @@ TEST_F(Walls, FullColumnWallLeavesNoFloorOrCeiling) {
 TEST_F(Walls, BackdropFillsTheBufferForTheNextFrame) {
   struct Case { int backdrop; uint32_t sky; };
   const Case cases[] = {{0, 0x000000}, {1, 0x85C0C5}, {2, 0xF5CFE4}};
-  solid(3, 0xC8C8C8);
-  block(3, 3, 3);
-  room(5, 5, 30, 30, 3);
+  plainroom(3, 0xC8C8C8);
   face(8.5, 10.5, -1, 0);  // no floors or ceilings: the backdrop shows above and below
   for (const Case& c : cases) {
     SCOPED_TRACE(c.backdrop);
@@ -207,9 +197,7 @@ TEST_F(Walls, BackdropFillsTheBufferForTheNextFrame) {
 }
 
 TEST_F(Walls, OtherBackdropValuesKeepThePreviousFrame) {
-  solid(3, 0xC8C8C8);
-  block(3, 3, 3);
-  room(5, 5, 30, 30, 3);
+  plainroom(3, 0xC8C8C8);
   backdrop = 5;
   face(8.5, 10.5, -1, 0);
   gamerender();
@@ -275,9 +263,7 @@ TEST_F(Walls, FloorAndCeilingValuesOutsideTheTable) {
   struct Case { int value; uint32_t want; };
   const Case cases[] = {{150, 0}, {200, 0}, {201, 0}, {1 << 30, 0}, {0, UNTOUCHED},
                         {-7, UNTOUCHED}};
-  solid(3, 0xC8C8C8);
-  block(3, 3, 3);
-  room(5, 5, 30, 30, 3);
+  plainroom(3, 0xC8C8C8);
   face(8.5, 10.5, -1, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -323,9 +309,7 @@ TEST_F(Walls, RayLeavingTheGridStopsAtItsBorder) {
 }
 
 TEST_F(Walls, EyeOnAWallFaceFillsTheView) {
-  solid(1, 0x818181);
-  block(1, 1, 1);
-  room(5, 5, 30, 30, 1);
+  plainroom(1, 0x818181);
   solid(6, 0x00FF00);
   floors(7);
   face(6.0, 10.5, -1, 0);  // exactly on the face x = 6: perpendicular distance 0
