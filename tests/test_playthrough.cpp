@@ -6,20 +6,11 @@ namespace {
 
 using namespace play;
 
-// The start of a game as the program makes it: the map read afresh, the state set, input locked.
-void startgame(int state) {
+// The start of a game as the program makes it, from a fresh program with no save file.
+void newgame(int state) {
   resetprogram();
   std::filesystem::remove("data/save.dat");
-  loadmap("level1");
-  game.state = state;
-  if (state == 1) {
-    backdrop = 1;
-    rendermode = 0;
-  } else {
-    backdrop = 0;
-    rendermode = 3;
-  }
-  game.gamemode = 2;
+  startgame(state);
 }
 
 bool written(int state) { return statebody(state) != nullptr; }
@@ -45,7 +36,7 @@ class Playthrough : public ::testing::Test {
 
 // A new game played from the garden for as long as the chapters are written.
 TEST_F(Playthrough, TheStoryFromANewGame) {
-  startgame(1);
+  newgame(1);
   Bot bot;
   std::vector<std::string> ran, waiting;
   bool going = true;
@@ -114,7 +105,7 @@ TEST_F(Playthrough, EverySavePointContinued) {
       waiting.push_back(cc.road);
       continue;
     }
-    startgame(cc.state);
+    newgame(cc.state);
     Bot bot;
     bool going = playchapter(bot, *first);
     ran.push_back(cc.road);

@@ -46,6 +46,19 @@ void framelooprun() {
   }
 }
 
+void startgame(int state) {
+  loadmap("level1");
+  game.state = state;
+  if (state == 1) {
+    backdrop = 1;
+    rendermode = 0;
+  } else {
+    backdrop = 0;
+    rendermode = 3;
+  }
+  game.gamemode = 2;
+}
+
 int SDL_main(int, char**) {
   gfx::screen(320, 240, true, "Orlena");
   gfx::redraw();
@@ -60,17 +73,8 @@ int SDL_main(int, char**) {
   introloop();
 
   while (titleloop()) {
-    loadmap("level1");
     if (continuestate == 0) continuestate = 1;
-    game.state = continuestate;
-    if (game.state == 1) {
-      backdrop = 1;
-      rendermode = 0;
-    } else {
-      backdrop = 0;
-      rendermode = 3;
-    }
-    game.gamemode = 2;
+    startgame(continuestate);
     framelooprun();
   }
   release_sound();

@@ -27,4 +27,7 @@ void introloop();
 bool titleloop();
 void gamelogic();
 void framelooprun();   // one game's frame loop, until Escape or a quit request
+// A game from a state, as the title starts it: the map read afresh, a new game's sky lit or a
+// continue's screen dark until its fade, input locked until the script lets go.
+void startgame(int state);
 int SDL_main(int argc, char** argv);
