@@ -57,8 +57,8 @@ const StateRow rows[] = {
            "does not come back before morning.");
      }},
     {108, [] {
-       box(0, "Then let him ride. Lead me where",
-           "you will, and I will follow.");
+       box(0, "Then let him ride. Lead on, and I",
+           "will follow you anywhere.");
      }},
     {109, [] {
        box(1, "Come to the door, then, and keep",
@@ -134,8 +134,8 @@ const StateRow rows[] = {
     {141, [] { faceq(QUARTER); }},
     {142, [] {
        mode(1);
-       box(1, "Inside, the halls are dark. Stay",
-           "close, and do not call my name.");
+       box(1, "Inside, the halls are dark. Keep",
+           "quiet, and do not call my name.");
      }},
     {143, [] {
        box(0, "Emily, wait. The necklace I gave",
@@ -207,7 +207,7 @@ const StateRow rows[] = {
     {5040, [] {
        mode(1);
        game.removetrigger(5040);
-       box(0, "Emily? I heard the door. Answer me!");
+       box(0, "Emily, where are you? Answer me!");
      }},
     {5041, [] {
        game.addobject(23, 20, 7, "Examine Bed");
