@@ -104,7 +104,7 @@ const StateRow rows[] = {
     {119, [] { opennext(8, 0); }},
     {120, [] { opennext(9, 0); }},
     {121, [] { opennext(10, 2800); }},  // the final door leads to the ending
-    {411, [] { mode(1); box(0, "It's locked."); }},
+    {411, [] { mode(1); box(0, "Locked. It will not move."); }},
     {412, [] { endscene(); }},
 };
 
