@@ -239,9 +239,9 @@ const StateRow rows[] = {
      }},
     {264, [] {
        mode(1);
-       box(2, "It slid shut of itself. And the",
-           "book I moved is gone from its place.",
-           "Who could have taken it?");
+       box(2, "It slid shut of itself. The book",
+           "that opens it... I will hide it",
+           "among the histories, out of sight.");
      }},
     {265, [] {
        box(2, "Better I say nothing of this to him.",
