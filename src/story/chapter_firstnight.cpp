@@ -112,9 +112,9 @@ const StateRow rows[] = {
     {421, [] { endscene(); }},
     {422, [] {
        mode(1);
-       box(0, "Only the gap where the book stood.",
-           "No dust has settled in it yet. It",
-           "was moved there not long ago.");
+       box(0, "Only the old histories now, and the",
+           "gap where that book was pushed in.",
+           "Nothing more for me on this shelf.");
      }},
     {423, [] { endscene(); }},
     {424, [] {
@@ -136,7 +136,7 @@ const StateRow rows[] = {
     {428, [] {
        mode(1);
        addsprite(21.5, 14.5, 61);
-       box(0, "The whole shelf swung aside!");
+       box(0, "The shelf swings open like a door!");
      }},
     {429, [] {
        mode(1);
@@ -155,7 +155,7 @@ const StateRow rows[] = {
     {433, [] {
        mode(1);
        box(0, "Maps of lands I never heard of.",
-           "The lord has travelled far.");
+           "The lord has traveled far.");
      }},
     {434, [] { endscene(); }},
     {435, [] {
