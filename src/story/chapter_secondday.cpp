@@ -69,7 +69,7 @@ const StateRow rows[] = {
     {701, [] { boxm(3, "Until dusk. Do not wait at the gate."); }},
     {702, [] {
        boxm(2, "Then I shall walk the halls again.",
-            "They are so very quiet.");
+            "There is so much I have not seen.");
      }},
     {703, [] {
        boxm(3, "Walk where you please, my dear.",
@@ -85,8 +85,8 @@ const StateRow rows[] = {
     // The passage and the door beyond it.
     {706, [] {
        mode(1);
-       box(2, "The same book, the same shelf. I",
-           "told myself I would not come back.");
+       box(2, "Someone has put the book back here.",
+           "He knows. And yet here I am again.");
      }},
     {707, [] {
        game.removeobject(706);
@@ -175,7 +175,7 @@ const StateRow rows[] = {
      }},
     {5005, [] {
        box(2, "That poor man, hanging in the dark",
-           "for years, beneath my very feet.");
+           "for years, so near where I sleep.");
      }},
     {5006, [] {
        box(2, "And my lord, with his gentle hands",
@@ -187,7 +187,7 @@ const StateRow rows[] = {
      }},
     {5008, [] {
        box(2, "If he tells my lord that I was",
-           "there... but who would listen?");
+           "there... God help me if he does.");
      }},
     {5009, [] {
        box(2, "I must sleep, and smile at him, and",
