@@ -23,8 +23,8 @@ const StateRow rows[] = {
        boxm(2, "It is nothing, my lord. A chill",
             "from the old stone, no more.");
      }},
-    {1102, [] { boxm(3, "The lower halls are colder still."); }},
-    {1103, [] { boxm(2, "I have not been down there."); }},
+    {1102, [] { boxm(3, "Behind the books it is colder still."); }},
+    {1103, [] { boxm(2, "I would not know, my lord."); }},
     {1104, [] {
        boxm(3, "Of course not. Sleep now, Orlena.",
             "I shall sit by you a while.");
@@ -32,7 +32,7 @@ const StateRow rows[] = {
     // Her last word, and the night passes to Jeff among the gold.
     {1105, [] {
        emptyworld();
-       boxm(2, "Goodnight, my lord.");
+       boxm(2, "Good night, my lord.");
        turnto(HALF);
        set_player(0);
        moveto(19.5, 14.5);
