@@ -17,7 +17,7 @@ const StateRow rows[] = {
        morning();
        boxm(2, "You were gone before I woke, my lord.");
      }},
-    {1301, [] { boxm(3, "Matters below stairs. Nothing to you."); }},
+    {1301, [] { boxm(3, "A guest of mine needed tending."); }},
     {1302, [] { boxm(2, "Will you be away all the day again?"); }},
     {1303, [] {
        boxm(3, "Until nightfall. Keep to the house,",
