@@ -20,7 +20,7 @@ const StateRow rows[] = {
        boxm(3, "Someone was in my armory today.");
      }},
     {1501, [] { boxm(2, "In your armory? Who would dare?"); }},
-    {1502, [] { boxm(3, "Who indeed. A dagger is misplaced."); }},
+    {1502, [] { boxm(3, "Who indeed. A blade came back red."); }},
     {1503, [] { boxm(2, "A servant, perhaps. I cannot say."); }},
     {1504, [] { boxm(3, "We keep no servants, Orlena."); }},
     // Her answer, and the night passes to Jeff where he fell asleep among the stains.
@@ -56,9 +56,9 @@ const StateRow rows[] = {
        mode(1);
        game.removetrigger(1520);
        box(0, "I slept on the stones like a dead",
-           "man, and now this door stands open.");
+           "man. And now this door stands open.");
      }},
-    {1521, [] { box(0, "Last night it was shut fast."); }},
+    {1521, [] { box(0, "Someone opens these doors before me."); }},
     {1522, [] {
        box(0, "Weapons, polished and hung in rows.",
            "What does one man want with them?");
@@ -80,7 +80,7 @@ const StateRow rows[] = {
      }},
     {1533, [] {
        play_effect(29);
-       box(0, "Emily, where are you? Hold on.");
+       box(0, "Be alive, Emily. Only be alive.");
        backdrop = 0;
      }},
     {1534, [] { do_fadeout(); }},
