@@ -33,10 +33,10 @@ const StateRow rows[] = {
      }},
     {1702, [] { boxm(3, "Nothing can be a hard thing to hear."); }},
     {1703, [] {
-       boxm(2, "Will you ride out again today?",
-            "The halls are so empty without you.");
+       boxm(2, "Will you ride out again today, my",
+            "lord? Or stay with me a while?");
      }},
-    {1704, [] { boxm(3, "Until dusk. Take the air, my dear."); }},
+    {1704, [] { boxm(3, "Not far. Take the air, my dear."); }},
     {1705, [] { do_fadein(); }},
     {1706, [] {
        backdrop = 1;
@@ -178,8 +178,8 @@ const StateRow rows[] = {
            "air that comes through it is sweet.");
      }},
     {1773, [] {
-       box(2, "Flowers, and open sky. There must",
-           "be a door up there I never found.");
+       box(2, "Flowers, and open sky. Has the door",
+           "that never opened been unlocked?");
      }},
     {1774, [] {
        worldMap[13][18] = 0;
