@@ -38,7 +38,7 @@ const StateRow rows[] = {
     {2109, [] { boxm(3, "Sleep, Orlena. Tomorrow we will talk."); }},
     // Her last word, and the night passes to Jeff in the armory, by the empty rack.
     {2110, [] {
-       boxm(2, "As you wish, my lord. Goodnight.");
+       boxm(2, "As you wish, my lord. Good night.");
        changedir(-realdir);
        moveto(12.5, 2.5);
        set_player(0);
@@ -90,11 +90,11 @@ const StateRow rows[] = {
        game.removeobject(2122);
        game.removeobject(2120);
        game.addobject(25, 3, 2130, "Dig");
-       boxm(0, "A shovel. The blade is still wet.");
+       boxm(0, "A shovel, fresh earth on its blade.");
      }},
     {2123, [] {
-       boxm(0, "God forgive me if it is her. I must",
-            "know what lies under those flowers.");
+       boxm(0, "If it is her... No. I have to know",
+            "what lies under those flowers.");
      }},
     {2124, [] { endscene(); }},
 
