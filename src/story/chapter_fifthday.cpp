@@ -22,7 +22,7 @@ const StateRow rows[] = {
        boxm(3, "I walked in my garden at first light.",
             "A flower bed has been dug open.");
      }},
-    {2403, [] { boxm(3, "Walk with me today, past the gate."); }},
+    {2403, [] { boxm(3, "Come and find me beyond the gate."); }},
     {2404, [] {
        play_effect(35);
        next();
@@ -71,7 +71,7 @@ const StateRow rows[] = {
     {2504, [] { movexq(0.15, 33.0); }},
     {2505, [] { boxm(2, "My lord, I meant no harm by it."); }},
     {2506, [] {
-       boxm(3, "My gold. My guest below. My blade.",
+       boxm(3, "My gold. My poor guest. My blade.",
             "My garden. Every key I gave you,",
             "you have turned against me.");
      }},
