@@ -25,12 +25,12 @@ const StateRow rows[] = {
      }},
     {2606, [] { boxm(2, "All of it? Even the one door?"); }},
     {2607, [] {
-       boxm(3, "Come down to the lake, past the",
-            "gate. We will speak of it there.");
+       boxm(3, "Come to the lake, past the gate.",
+            "We will speak of it there.");
      }},
     {2608, [] {
        boxm(3, "Wrap yourself warmly. The water is",
-            "cold, and the caves colder still.");
+            "cold, and the cave colder still.");
      }},
     // The cue starts with the fade, once: the body runs every frame until the fade ends.
     {2609, [] {
