@@ -36,7 +36,7 @@ const StateRow rows[] = {
     {2801, [] { boxm(1, "Jeff... you came. You truly came."); }},
     {2802, [] {
        boxm(0, "Every night I was a step behind you.",
-            "I found blood, a grave, and bones.");
+            "The necklace, the blood, the grave.");
      }},
     {2803, [] {
        boxm(1, "He called me Orlena. He gave me his",
