@@ -1,6 +1,6 @@
 // Plays the story from a new game with the play-through bot and saves the screen at the
 // moments a reviewer wants to see: each text box once typed, each chapter's start, every
-// 90th frame of free walking, each fade half-way, and the end screen.
+// 90th frame of walking (free, or a scene's with no box), each fade half-way, the end.
 // Usage: filmstrip [out-folder]   (run from the repository root; default build-qa/film)
 // Writes NNNNN-STATE-WHY.png (NNNNN the frame) and index.txt, one line per picture.
 #include <cstdio>
@@ -33,7 +33,7 @@ struct Film {
   std::ofstream index;
   Bot* bot = nullptr;
   long lastframe = -1;
-  long walking = 0;
+  long walking = 0;  // frames of walking, free or scripted, with no box open
   int pictures = 0;
   Seen before;
   std::string filmedbox;      // the box last filmed, so each is filmed once
@@ -94,8 +94,8 @@ void onframe(uint32_t) {
   const Seen& drawn = film.before;
   Seen now = look();
   if (!drawn.box) film.filmedbox.clear();
-  if (drawn.gamemode == 3 || now.gamemode == 3) {
-    if (!film.filmedend) take("end", now);
+  if (drawn.gamemode == 3) {
+    if (!film.filmedend) take("end", drawn);
     film.filmedend = true;
   } else if (drawn.box && !drawn.typing && drawn.text != film.filmedbox) {
     take("box", drawn);
@@ -106,9 +106,8 @@ void onframe(uint32_t) {
   } else if (now.rendermode == 4 && drawn.rendermode == 4 &&
              (drawn.fade < 0.5f) != (now.fade < 0.5f)) {
     take("fade", now);
-  } else if (drawn.gamemode == 0 && !drawn.box && drawn.rendermode == 0 &&
-             ++film.walking % WALKEVERY == 0) {
-    take("walk", drawn);
+  } else if (!drawn.box && drawn.rendermode == 0 && ++film.walking % WALKEVERY == 0) {
+    take(drawn.gamemode == 0 ? "walk" : "scene", drawn);  // scenes walk us without a box too
   }
   film.before = now;
 }
