@@ -484,7 +484,9 @@ Pic necklace() {
       "..........kbk..........",
   };
   Pic p = blank();
-  stamp(p, art, {{'k', outline}, {'g', gold}, {'G', goldlight}, {'o', golddark}, {'b', rgb(40, 70, 200)}, {'B', rgb(160, 190, 255)}}, 5, 20);
+  // Silver, as the story tells it: plain and small among his gold.
+  stamp(p, art, {{'k', outline}, {'g', rgb(150, 154, 164)}, {'G', rgb(222, 226, 234)}, {'o', rgb(96, 100, 112)},
+                 {'b', rgb(40, 70, 200)}, {'B', rgb(160, 190, 255)}}, 5, 20);
   return p;
 }
 
