@@ -82,5 +82,7 @@ bool loadImage(std::vector<uint32_t>& out, unsigned long& width, unsigned long& 
 // Writes 8-bit RGBA pixels as a PNG; used by the snapshot and picture tools. True on failure.
 bool savePNG(const std::string& filename, const std::vector<unsigned char>& rgba,
              unsigned long width, unsigned long height);
+// Writes the whole display surface as it is now shown; the snapshot and film tools use it.
+bool saveScreen(const std::string& filename);
 
 }  // namespace gfx

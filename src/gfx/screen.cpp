@@ -106,6 +106,21 @@ uint32_t pixelAt(int x, int y) {
   return static_cast<uint32_t*>(scr->pixels)[y * (scr->pitch / 4) + x] & 0xFFFFFF;
 }
 
+bool saveScreen(const std::string& filename) {
+  if (!scr) return true;
+  std::vector<unsigned char> rgba(size_t(scr->w) * scr->h * 4);
+  for (int y = 0; y < scr->h; y++)
+    for (int x = 0; x < scr->w; x++) {
+      uint32_t p = pixelAt(x, y);
+      unsigned char* o = &rgba[(size_t(y) * scr->w + x) * 4];
+      o[0] = p >> 16 & 0xFF;
+      o[1] = p >> 8 & 0xFF;
+      o[2] = p & 0xFF;
+      o[3] = 255;
+    }
+  return savePNG(filename, rgba, scr->w, scr->h);
+}
+
 bool horLine(int y, int x1, int x2, const ColorRGB& colour) {
   if (x2 < x1) std::swap(x1, x2);
   if (x2 < 0 || x1 >= 2 * w || y < 0 || y >= 2 * h) return false;

@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace play;
 
-const int PHYSW = 640, PHYSH = 480;
 const int WALKEVERY = 90;
 
 // What a frame was drawn from: the game as the frame before left it.
@@ -62,24 +61,11 @@ Seen look() {
   return s;
 }
 
-bool savescreen(const fs::path& path) {
-  std::vector<unsigned char> rgba(PHYSW * PHYSH * 4);
-  for (int y = 0; y < PHYSH; y++)
-    for (int x = 0; x < PHYSW; x++) {
-      uint32_t p = gfx::pixelAt(x, y);
-      unsigned char* o = &rgba[(y * PHYSW + x) * 4];
-      o[0] = p >> 16 & 0xFF;
-      o[1] = p >> 8 & 0xFF;
-      o[2] = p & 0xFF;
-      o[3] = 255;
-    }
-  return gfx::savePNG(path.string(), rgba, PHYSW, PHYSH);
-}
 
 void take(const char* why, const Seen& drawn) {
   char name[64];
   std::snprintf(name, sizeof name, "%05ld-%d-%s.png", film.bot->frames, drawn.state, why);
-  if (savescreen(film.dir / name)) std::fprintf(stderr, "filmstrip: cannot write %s\n", name);
+  if (gfx::saveScreen((film.dir / name).string())) std::fprintf(stderr, "filmstrip: cannot write %s\n", name);
   film.index << name << "  pos (" << posX << ", " << posY << ") dir (" << dirX << ", " << dirY
              << ") mode " << drawn.gamemode << " render " << drawn.rendermode << "  "
              << drawn.text << "\n";

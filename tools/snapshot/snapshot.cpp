@@ -20,7 +20,6 @@
 
 namespace {
 
-const int PHYSW = 640, PHYSH = 480;
 
 bool number(const char* s, double& out) {
   char* end;
@@ -65,19 +64,6 @@ int runscript(int state, int frames) {
   return f;
 }
 
-bool savescreen(const std::string& path) {
-  std::vector<unsigned char> rgba(PHYSW * PHYSH * 4);
-  for (int y = 0; y < PHYSH; y++)
-    for (int x = 0; x < PHYSW; x++) {
-      uint32_t p = gfx::pixelAt(x, y);
-      unsigned char* o = &rgba[(y * PHYSW + x) * 4];
-      o[0] = p >> 16 & 0xFF;
-      o[1] = p >> 8 & 0xFF;
-      o[2] = p & 0xFF;
-      o[3] = 255;
-    }
-  return gfx::savePNG(path, rgba, PHYSW, PHYSH);
-}
 
 }  // namespace
 
@@ -127,7 +113,7 @@ int main(int argc, char** argv) {
   // The first frame lays the backdrop into the buffer; the second shows it where the world is open.
   gamerender();
   gamerender();
-  if (savescreen(argv[1])) {
+  if (gfx::saveScreen(argv[1])) {
     std::fprintf(stderr, "snapshot: cannot write %s\n", argv[1]);
     return 1;
   }
