@@ -1,4 +1,4 @@
-// Display surface, drawing primitives, colours, keyboard, events and time over SDL 1.2.
+// Display surface, drawing primitives and colours over SDL 1.2.
 #include "gfx/gfx.h"
 
 #include <SDL.h>
@@ -30,13 +30,6 @@ const ColorRGB RGB_Textbox  ( 16,  16,  16);
 
 int w, h;
 SDL_Surface* scr = nullptr;
-uint8_t* inkeys = nullptr;
-std::map<int, bool> keypressed;
-static SDL_Event event;
-
-void (*delayhook)(uint32_t ticks) = nullptr;
-static bool virtualclock = false;
-static uint32_t virtualticks = 0;
 
 void screen(int width, int height, bool fullscreen, const std::string& text) {
   w = width;
@@ -170,91 +163,6 @@ uint32_t dim(uint32_t pixel, float factor) {
     v = s < 0 ? 0 : (s > 255 ? 255 : s);
   }
   return 65536 * c[0] + 256 * c[1] + c[2];
-}
-
-void readKeys() {
-  inkeys = SDL_GetKeyState(nullptr);
-}
-
-bool keyDown(int key) {
-  return inkeys != nullptr && inkeys[key] != 0;
-}
-
-bool keyPressed(int key) {
-  bool& reported = keypressed[key];  // a new entry starts false
-  if (keyDown(key)) {
-    if (reported) return false;
-    reported = true;
-    return true;
-  }
-  reported = false;
-  return false;
-}
-
-bool done(bool quit_if_esc, bool delay) {
-  if (delay) gfx::delay(5);
-  if (!SDL_PollEvent(&event)) return false;
-  readKeys();
-  if (quit_if_esc && inkeys[SDLK_ESCAPE]) return true;
-  return event.type == SDL_QUIT;
-}
-
-void end() {
-  SDL_Quit();
-  std::exit(1);
-}
-
-void flushEvents() {
-  while (SDL_PollEvent(&event)) {
-  }
-}
-
-EventKind nextEvent(int& key) {
-  if (!SDL_PollEvent(&event)) return EV_NONE;
-  if (event.type == SDL_QUIT) return EV_QUIT;
-  if (event.type == SDL_KEYDOWN) {
-    key = event.key.keysym.sym;
-    return EV_KEYDOWN;
-  }
-  return EV_OTHER;
-}
-
-uint32_t getTicks() {
-  return virtualclock ? virtualticks : SDL_GetTicks();
-}
-
-double getTime() {
-  return getTicks() / 1000.0;
-}
-
-void waitFrame(double oldTime, double frameDuration) {
-  float time = getTime();
-  while (time - oldTime < frameDuration) {
-    time = getTime();
-    SDL_PollEvent(&event);
-    if (event.type == SDL_QUIT) end();
-    readKeys();
-    if (inkeys[SDLK_ESCAPE]) end();
-    delay(5);
-  }
-}
-
-void delay(uint32_t ms) {
-  if (!virtualclock) {
-    SDL_Delay(ms);
-    return;
-  }
-  virtualticks += ms;
-  if (delayhook) delayhook(virtualticks);
-}
-
-void useVirtualClock(bool on) {
-  if (on && !virtualclock) virtualticks = SDL_GetTicks();
-  virtualclock = on;
-}
-
-void advanceClock(uint32_t ms) {
-  virtualticks += ms;
 }
 
 }  // namespace gfx
