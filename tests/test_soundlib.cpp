@@ -91,6 +91,25 @@ TEST_P(Sides, SourceAlongThePlaneIsHeardOnThatSide) {
   }
 }
 
+// A sound straight to one side still reaches the far ear, softer by about 10 dB at any distance.
+TEST_P(Sides, FarEarHearsASideSoundSofter) {
+  Heading h = GetParam();
+  FMOD_SOUND* s = load(fixture("tone.wav", 0.5, 440, h.filechannels), FMOD_3D | FMOD_SOFTWARE, FMOD_LOOP_NORMAL);
+  const float px = 20.5f, py = 30.5f;
+  listen(px, py, h.dirx, h.diry);
+  float rx = h.diry, ry = -h.dirx;
+  for (float d : {0.8f, 3.0f, 25.0f}) {
+    FMOD_CHANNEL* ch = play_at(s, px + d * rx, py + d * ry);
+    Mix m = render(sys, 0.2);
+    double near = m.rms(1, 0, m.frames()), far = m.rms(0, 0, m.frames());
+    ASSERT_GT(far, 0.0) << "silent in the far ear at " << d;
+    double down = 20 * std::log10(near / far);
+    EXPECT_GE(down, 8.0) << "at distance " << d;
+    EXPECT_LE(down, 12.0) << "at distance " << d;
+    FMOD_Channel_Stop(ch);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Headings, Sides,
                          ::testing::Values(Heading{-1, 0, 1}, Heading{1, 0, 1}, Heading{0, 1, 1}, Heading{0, -1, 1},
                                            Heading{0.6f, 0.8f, 1}, Heading{-1, 0, 2}, Heading{0, 1, 2}));

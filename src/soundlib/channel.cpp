@@ -1,4 +1,6 @@
 // Channels: playbacks of sounds on OpenAL sources, the streaming of effects, and their ending.
+#include <cmath>
+
 #include "soundlib/internal.h"
 
 namespace soundlib {
@@ -48,6 +50,17 @@ void feed(Channel& c) {
 int channel_index(System* s, Channel* c) { return int(c - s->channels.data()); }
 
 }  // namespace
+
+// A point source is panned hard: at the side it would be silent in the far ear. Spread over half
+// the circle around the listener it reaches that ear about 10 dB down, whatever the distance.
+void soften_pan(Channel& c) {
+  if (!c.is3d) return;
+  float p[3], l[3];
+  alGetSourcefv(c.source, AL_POSITION, p);
+  alGetListenerfv(AL_POSITION, l);
+  float dx = p[0] - l[0], dy = p[1] - l[1], dz = p[2] - l[2];
+  alSourcef(c.source, AL_SOURCE_RADIUS, std::sqrt(dx * dx + dy * dy + dz * dz));
+}
 
 void stop_channel(System* s, Channel& c) {
   alSourceStop(c.source);
@@ -153,6 +166,8 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
     alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
   }
+  alSourcef(src, AL_SOURCE_RADIUS, 0.0f);
+  soften_pan(c);
   alSource3i(src, AL_AUXILIARY_SEND_FILTER, ALint(s->slot), 0, AL_FILTER_NULL);
 
   if (!c.stream) {
@@ -226,6 +241,7 @@ FMOD_RESULT FMOD_Channel_Set3DAttributes(FMOD_CHANNEL* channel, const FMOD_VECTO
   if (pos) {
     to_al(*pos, a);
     alSourcefv(c->source, AL_POSITION, a);
+    soften_pan(*c);
   }
   if (vel) {
     to_al(*vel, a);

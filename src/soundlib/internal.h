@@ -99,6 +99,8 @@ void make_current(System* s);
 // Feeds streams, restarts ones that ran dry, retires channels whose playback ended.
 void service(System* s);
 void stop_channel(System* s, Channel& c);
+// Gives a placed sound a radius equal to its distance from the listener; called whenever either moves.
+void soften_pan(Channel& c);
 void free_channels(System* s);
 void free_sounds(System* s);
 // Decodes up to frames frames of f as 16-bit samples, folding to outchannels (1 or the file's 2).

@@ -349,6 +349,8 @@ FMOD_RESULT FMOD_System_Set3DListenerAttributes(FMOD_SYSTEM* system, int listene
   if (pos) {
     to_al(*pos, a);
     alListenerfv(AL_POSITION, a);
+    for (Channel& c : s->channels)
+      if (c.used) soften_pan(c);
   }
   if (vel) {
     to_al(*vel, a);
