@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "gfx/gfx.h"
@@ -152,6 +153,69 @@ TEST_F(Png, SavedImagesReadBack) {
   ASSERT_FALSE(gfx::savePNG(path, rgba, 2, 1));
   EXPECT_EQ(load(path, 2, 1), (std::vector<uint32_t>{0xFF010203, 0x07FA8000}));
   EXPECT_TRUE(gfx::savePNG(path, rgba, 3, 1));  // size mismatch is refused
+}
+
+// Damaged files of a few dozen bytes: a chunk claiming nearly 2 GiB, or a header claiming
+// far more pixels than the data could hold. Each must fail without libpng or the decoder
+// taking memory out of proportion to the file.
+void be32(std::string& s, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 0xFF);
+}
+std::string chunk(const std::string& type, const std::string& data, uint32_t length) {
+  std::string s, body = type + data;
+  be32(s, length);
+  s += body;
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : body) {
+    crc ^= b;
+    for (int k = 0; k < 8; k++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  be32(s, ~crc);
+  return s;
+}
+std::string header(uint32_t w, uint32_t h) {
+  std::string ihdr;
+  be32(ihdr, w);
+  be32(ihdr, h);
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, not interlaced
+  return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr, 13);
+}
+// The most memory the process held at once while f ran, above what it held before, in kB.
+template <class F>
+long peakgrowth(F f) {
+  auto status = [](const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind(key, 0) == 0) return atol(line.c_str() + strlen(key));
+    return -1L;
+  };
+  std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak from the current size
+  long before = status("VmRSS:");
+  f();
+  return status("VmHWM:") - before;
+}
+
+TEST_F(Png, DamagedSizesKeepMemoryBounded) {
+  struct { const char* name; std::string bytes; } cases[] = {
+      {"text", header(1, 1) + chunk("tEXt", "ab", 0x7FFFFFF0u)},
+      {"compressed text", header(1, 1) + chunk("zTXt", "ab", 0x7FFFFFF0u)},
+      {"international text", header(1, 1) + chunk("iTXt", "ab", 0x7FFFFFF0u)},
+      {"suggested palette", header(1, 1) + chunk("sPLT", "ab", 0x7FFFFFF0u)},
+      {"huge picture", header(8192, 8192) + chunk("IDAT", std::string(16, '\0'), 16)},
+  };
+  long firstgrowth = peakgrowth([] {});
+  ASSERT_GE(firstgrowth, 0) << "no /proc/self/status to measure with";
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> out;
+    unsigned long w = 0, h = 0;
+    long grown = peakgrowth([&] {
+      EXPECT_NE(gfx::decodePNG(out, w, h, reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                               c.bytes.size()), 0);
+    });
+    EXPECT_LT(grown, 32 * 1024) << "kB taken for a " << c.bytes.size() << "-byte file";
+  }
 }
 
 }  // namespace

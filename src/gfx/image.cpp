@@ -55,10 +55,18 @@ int decodePNG(std::vector<unsigned char>& out, unsigned long& width, unsigned lo
     return 3;
   }
   png_set_read_fn(png, &reader, readmem);
-  png_set_user_limits(png, 8192, 8192);  // a damaged header must not ask for gigabytes
+  // A damaged file must not make libpng ask for gigabytes: only the chunks that make
+  // the picture are read, and no chunk may allocate much.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_malloc_max(png, 1 << 20);
+  png_set_user_limits(png, 8192, 8192);
   png_read_info(png, info);
   png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
   int colour = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+  // Deflate packs at most 1032 bytes into one, so a header promising more pixel data
+  // than the file can hold is damaged; refusing it keeps memory in step with the file.
+  if (double(png_get_rowbytes(png, info)) * ph > 1032.0 * double(size))
+    png_error(png, "more pixels than the data can hold");
 
   pixels.resize(size_t(pw) * ph * 4);
   rows.resize(ph);
