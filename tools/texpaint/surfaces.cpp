@@ -172,7 +172,12 @@ static Pic torture_base() {
 static void bloodsmear(Pic& p, int x0, int y0, int len, uint32_t seed) {
   Rng r(seed);
   Col dark = rgb(70, 8, 10), wet = rgb(112, 16, 18);
-  for (int i = 0; i < 5; i++) p.disc(x0 + r.range(-2, 2) + 0.5f, y0 + r.range(-1, 1) + 0.5f, 1.6f + r.unit(), dark);
+  for (int i = 0; i < 5; i++) {  // named draws: the order of a call's arguments is not fixed
+    float size = r.unit();
+    int dy = r.range(-1, 1);
+    int dx = r.range(-2, 2);
+    p.disc(x0 + dx + 0.5f, y0 + dy + 0.5f, 1.6f + size, dark);
+  }
   for (int d = 0; d < 3; d++) {  // drips running down
     int x = x0 + r.range(-3, 3), l = r.range(len / 2, len);
     for (int y = y0; y < y0 + l && y < 32; y++) p.set(x, y, y == y0 + l - 1 ? wet : dark);
