@@ -1,0 +1,30 @@
+// mixmeter: prints the loudness of the game's sounds as a player hears them, against the music.
+#include <cstdio>
+#include <cstring>
+
+#include "mix.h"
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::printf("usage: mixmeter   (run from the repository root; measures data/sound as the game plays it)\n");
+    return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+  }
+  mix::Figures f = mix::measure();
+  auto row = [&](const char* what, double lufs) {
+    std::printf("%-40s %6.1f LUFS  %+5.1f LU\n", what, lufs, lufs - f.music);
+  };
+  std::printf("%-40s %6.1f LUFS\n", "music: the title theme", f.music);
+  std::printf("%-40s %6.1f .. %.1f LUFS (effects %d and %d), spread %.1f LU\n", "music: every cue, quietest .. loudest",
+              f.quietestcue, f.loudestcue, f.quietest, f.loudest, f.loudestcue - f.quietestcue);
+  row("walking, Jeff (volume 0.2)", f.walk[0]);
+  row("walking, Orlena (volume 0.2)", f.walk[1]);
+  row("the door opening 2 units ahead", f.door);
+  row("the clock heard from the bed", f.clock);
+  row("the prisoner 3 units away", f.prisoner3);
+  row("the prisoner 8 units away", f.prisoner8);
+  row("the scream", f.scream);
+  std::printf("far ear under near ear, sound 3 units away: 0 deg %.1f dB, 45 deg %.1f dB, 90 deg %.1f dB\n",
+              f.balance[0], f.balance[1], f.balance[2]);
+  std::printf("highest true peak of any file: %.2f dBTP (%s)\n", f.truepeak, f.peakfile.c_str());
+  return 0;
+}
