@@ -7,25 +7,7 @@
 const int SR = 44100;
 const double PI = 3.14159265358979323846;
 
-// Our own generator so the sounds come out the same on every machine and every run.
-struct Rng {
-  uint64_t s;
-  explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-  uint64_t next() {
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double uni() { return (next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
-  double sym() { return uni() * 2.0 - 1.0; }                          // [-1, 1)
-  double range(double a, double b) { return a + (b - a) * uni(); }
-  double gauss() {  // sum of uniforms: close enough, and cheap
-    double t = 0;
-    for (int i = 0; i < 4; ++i) t += uni();
-    return (t - 2.0) * 1.7320508;
-  }
-};
+#include "rng.h"  // the generator shared by the tools
 
 // A stereo render target; mono files are mixed down at the end.
 struct Buf {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include "cli.h"
 #include "painters.h"
 #include "sheet.h"
 
@@ -125,11 +126,10 @@ static const TextureRow textures[] = {
 static_assert(sizeof(textures) / sizeof(textures[0]) == 109, "one row per texture number");
 
 int main(int argc, char** argv) {
-  if (argc > 1 && (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help"))) {
-    std::printf("usage: texpaint [outdir] [contactsheet.png]   (defaults: data/graphics docs/textures.png)\n"
-                "       texpaint -l   lists the texture numbers and files\n");
-    return 0;
-  }
+  const char* usage = "usage: texpaint [outdir] [contactsheet.png]   (defaults: data/graphics docs/textures.png)\n"
+                      "       texpaint -l   lists the texture numbers and files\n";
+  if (int status = checkoptions(argc, argv, usage, {"-l"}); status >= 0) return status;
+  if (argc > 3 || (argc > 2 && !std::strcmp(argv[1], "-l"))) return badusage(usage);
   if (argc > 1 && !std::strcmp(argv[1], "-l")) {
     for (const TextureRow& t : textures) std::printf("%d %s\n", t.number, t.file);
     return 0;

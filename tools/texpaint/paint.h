@@ -39,20 +39,7 @@ struct Pic {
   void paste(const Pic& p, int ox, int oy);
 };
 
-// Fixed-seed generator: the same seed gives the same picture on every run.
-struct Rng {
-  uint64_t s;
-  explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-  uint64_t next() {
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int range(int lo, int hi) { return lo + int(next() % uint64_t(hi - lo + 1)); }  // inclusive
-  float unit() { return float(next() >> 40) / float(1 << 24); }
-  bool chance(float p) { return unit() < p; }
-};
+#include "rng.h"  // the generator shared by the tools
 
 uint32_t hash3(int x, int y, uint32_t seed);
 inline float hashf(int x, int y, uint32_t seed) { return float(hash3(x, y, seed) >> 8) / float(1 << 24); }

@@ -13,13 +13,13 @@ Masonry makemasonry(uint32_t seed, const std::vector<int>& heights, int minper, 
   int y = 0;
   for (int h : heights) {
     Course c{y, h, {}};
-    int n = rng.range(minper, maxper);
-    int start = rng.range(0, w - 1);
+    int n = rng.pick(minper, maxper);
+    int start = rng.pick(0, w - 1);
     int base = w / n;
     std::vector<int> widths(n, base);
     widths[n - 1] += w - base * n;
     for (int i = 0; i + 1 < n; i++) {  // jitter pairs so the row still sums to w
-      int d = rng.range(-base / 4, base / 4);
+      int d = rng.pick(-base / 4, base / 4);
       widths[i] += d; widths[i + 1] -= d;
     }
     int x = start;
@@ -174,12 +174,12 @@ static void bloodsmear(Pic& p, int x0, int y0, int len, uint32_t seed) {
   Col dark = rgb(70, 8, 10), wet = rgb(112, 16, 18);
   for (int i = 0; i < 5; i++) {  // named draws: the order of a call's arguments is not fixed
     float size = r.unit();
-    int dy = r.range(-1, 1);
-    int dx = r.range(-2, 2);
+    int dy = r.pick(-1, 1);
+    int dx = r.pick(-2, 2);
     p.disc(x0 + dx + 0.5f, y0 + dy + 0.5f, 1.6f + size, dark);
   }
   for (int d = 0; d < 3; d++) {  // drips running down
-    int x = x0 + r.range(-3, 3), l = r.range(len / 2, len);
+    int x = x0 + r.pick(-3, 3), l = r.pick(len / 2, len);
     for (int y = y0; y < y0 + l && y < 32; y++) p.set(x, y, y == y0 + l - 1 ? wet : dark);
   }
   p.set(x0, y0, wet); p.set(x0 + 1, y0, wet);
@@ -233,8 +233,8 @@ Pic torture_floor(int variant) {
     Rng r(64);
     std::vector<Col> straw = {rgb(150, 120, 60), rgb(186, 152, 80), rgb(212, 182, 104)};
     for (int i = 0; i < 60; i++) {
-      int x = r.range(0, 31), y = r.range(0, 31), dx = r.range(-1, 1), l = r.range(2, 5);
-      Col c = straw[r.range(0, 2)];
+      int x = r.pick(0, 31), y = r.pick(0, 31), dx = r.pick(-1, 1), l = r.pick(2, 5);
+      Col c = straw[r.pick(0, 2)];
       for (int k = 0; k < l; k++) p.wrap(x + k * dx, y + k) = (k == l - 1) ? scale(c, 0.8f) : c;
     }
   }
@@ -324,7 +324,7 @@ Pic treasure_floor() {
   Pic p = flagstones(sandstone, rgb(40, 30, 22), 121, 3);
   Rng r(122);
   for (int i = 0; i < 22; i++) {
-    int x = r.range(0, 31), y = r.range(0, 31);
+    int x = r.pick(0, 31), y = r.pick(0, 31);
     p.wrap(x, y) = gold; p.wrap(x + 1, y) = goldlight; p.wrap(x, y + 1) = golddark; p.wrap(x + 1, y + 1) = gold;
   }
   return p;
@@ -341,8 +341,8 @@ static Pic grassland(const std::vector<Col>& tones, uint32_t seed, int blades) {
     }
   Rng r(seed + 2);
   for (int i = 0; i < blades; i++) {  // short blades, light tips over dark roots
-    int x = r.range(0, 31), y = r.range(0, 31), l = r.range(2, 3);
-    for (int k = 0; k < l; k++) p.wrap(x + (k == l - 1 ? r.range(-1, 1) : 0), y - k) = ramp(tones, 0.45f + 0.22f * k);
+    int x = r.pick(0, 31), y = r.pick(0, 31), l = r.pick(2, 3);
+    for (int k = 0; k < l; k++) p.wrap(x + (k == l - 1 ? r.pick(-1, 1) : 0), y - k) = ramp(tones, 0.45f + 0.22f * k);
   }
   return p;
 }
@@ -355,7 +355,7 @@ Pic garden_back_grass() {
   Pic p = grassland({rgb(50, 84, 34), rgb(82, 126, 44), rgb(116, 160, 60), rgb(156, 190, 86)}, 141, 80);
   Rng r(142);
   for (int i = 0; i < 7; i++) {  // daisies in the lawn
-    int x = r.range(0, 31), y = r.range(0, 31);
+    int x = r.pick(0, 31), y = r.pick(0, 31);
     Col petal = rgb(236, 230, 226);
     p.wrap(x - 1, y) = petal; p.wrap(x + 1, y) = petal; p.wrap(x, y - 1) = petal; p.wrap(x, y + 1) = petal;
     p.wrap(x, y) = rgb(230, 190, 60);
@@ -372,10 +372,10 @@ Pic flowerbed() {
   Rng r(153);
   std::vector<Col> petals = {rgb(196, 40, 56), rgb(230, 200, 70), rgb(222, 214, 226), rgb(150, 84, 186), rgb(232, 120, 150)};
   for (int i = 0; i < 14; i++) {  // little plants: a leafy tuft with a bloom
-    int x = r.range(0, 31), y = r.range(0, 31);
+    int x = r.pick(0, 31), y = r.pick(0, 31);
     Col leaf = rgb(50, 108, 44), leaf2 = rgb(78, 140, 56);
     p.wrap(x - 1, y + 1) = leaf; p.wrap(x + 1, y + 1) = leaf; p.wrap(x, y + 1) = leaf2; p.wrap(x - 2, y) = leaf; p.wrap(x + 2, y) = leaf;
-    Col c = petals[r.range(0, 4)];
+    Col c = petals[r.pick(0, 4)];
     p.wrap(x, y) = c; p.wrap(x - 1, y) = scale(c, 0.8f); p.wrap(x + 1, y) = scale(c, 0.8f); p.wrap(x, y - 1) = mix(c, rgb(255, 255, 255), 0.3f);
   }
   return p;
@@ -431,7 +431,7 @@ Pic hedgepath() {
     }
   Rng r(182);
   for (int i = 0; i < 10; i++) {
-    int x = r.range(0, 31), y = r.range(0, 31);
+    int x = r.pick(0, 31), y = r.pick(0, 31);
     p.at(x, y) = rgb(230, 228, 216);
   }
   return p;
@@ -442,7 +442,7 @@ Pic garden_back1() {
   Pic p = foliage({rgb(18, 38, 20), rgb(34, 70, 32), rgb(54, 100, 44), rgb(84, 130, 58)}, 191, 8);
   Rng r(192);
   for (int i = 0; i < 9; i++) {
-    int x = r.range(0, 31), y = r.range(0, 31);
+    int x = r.pick(0, 31), y = r.pick(0, 31);
     Col rose = i % 3 == 0 ? rgb(240, 150, 180) : rgb(206, 58, 96);
     p.wrap(x, y) = rose; p.wrap(x + 1, y) = scale(rose, 0.8f); p.wrap(x, y + 1) = scale(rose, 0.7f);
     p.wrap(x + 1, y + 1) = scale(rose, 0.55f); p.wrap(x, y - 1) = mix(rose, rgb(255, 240, 240), 0.4f);

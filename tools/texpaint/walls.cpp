@@ -499,10 +499,10 @@ Pic bookcase(int variant) {
     int top = tops[s], bottom = top + 6;
     int x = 2;
     while (x < 30) {
-      int bw = r.range(1, 3), bh = r.range(4, 7);
+      int bw = r.pick(1, 3), bh = r.pick(4, 7);
       if (x + bw > 30) bw = 30 - x;
       if (r.chance(0.08f) && x < 28) { x += 1; continue; }  // a gap on the shelf
-      Col c = leather[r.range(0, int(leather.size()) - 1)];
+      Col c = leather[r.pick(0, int(leather.size()) - 1)];
       for (int bx = x; bx < x + bw; bx++)
         for (int by = bottom - bh + 1; by <= bottom; by++) {
           Col k = bx == x ? mix(c, rgb(255, 240, 210), 0.25f) : (bx == x + bw - 1 && bw > 1 ? scale(c, 0.6f) : c);
