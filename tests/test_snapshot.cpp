@@ -66,7 +66,7 @@ class Snapshot : public ::testing::Test {
     std::ofstream(dir + "/data/maps/level1.map") << yard();
   }
   int run(const std::string& args) {
-    std::string cmd = "cd '" + dir + "' && '" + toolpath("snapshot") + "' " + args + " >out.txt";
+    std::string cmd = "cd '" + dir + "' && '" + toolpath("snapshot") + "' " + args + " >out.txt 2>&1";
     return std::system(cmd.c_str());
   }
   // The colour at the centre of the picture the arguments give.

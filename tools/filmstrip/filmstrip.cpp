@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "playthrough_story.h"
 
 namespace {
@@ -101,6 +102,9 @@ void onframe(uint32_t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: filmstrip [out-folder]   (run from the repository root; default build-qa/film)\n";
+  if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
+  if (argc > 2) return badusage(usage);
   film.dir = fs::absolute(argc > 1 ? argv[1] : "build-qa/film");
   fs::create_directories(film.dir);
   for (const fs::directory_entry& e : fs::directory_iterator(film.dir))

@@ -2,6 +2,7 @@
 // the font sheet PNG as base64 into src/gfx/fontdata.inc.
 // Usage: fontgen [glyphs.txt [fontdata.inc]]   (run from the repository root)
 #include <png.h>
+#include "cli.h"
 
 #include <cstdio>
 #include <fstream>
@@ -147,10 +148,9 @@ std::string incFile(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 3) {
-    std::cerr << "usage: fontgen [glyphs.txt [fontdata.inc]]\n";
-    return 2;
-  }
+  const char* usage = "usage: fontgen [glyphs.txt [fontdata.inc]]   (defaults tools/fontgen/glyphs.txt src/gfx/fontdata.inc)\n";
+  if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
+  if (argc > 3) return badusage(usage);
   std::string input = argc > 1 ? argv[1] : "tools/fontgen/glyphs.txt";
   std::string output = argc > 2 ? argv[2] : "src/gfx/fontdata.inc";
   std::vector<Glyph> glyphs;

@@ -1,5 +1,6 @@
 // Builds the castle map file from the three text layers under tools/mapbuild/level1.
 #include <cstdio>
+#include "cli.h"
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -107,10 +108,9 @@ void writegrid(std::ostream& out, const std::vector<std::vector<int>>& g) {
 
 int main(int argc, char** argv) {
   std::string out = "data/maps/level1.map";
-  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-    std::cerr << "usage: mapbuild [out.map]   (default data/maps/level1.map, run from the repository root)\n";
-    return argc > 2 ? 2 : 0;
-  }
+  const char* usage = "usage: mapbuild [out.map]   (default data/maps/level1.map, run from the repository root)\n";
+  if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
+  if (argc > 2) return badusage(usage);
   if (argc == 2) out = argv[1];
 
   std::string dir = LAYERDIR;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "gfx/gfx.h"
 #include "mapbuild/storyneeds.h"
 #include "story/game.h"
@@ -79,13 +80,13 @@ struct Canvas {
 
 int main(int argc, char** argv) {
   std::string out = "docs/map.png", only;
+  const char* usage = "usage: mapview [-c chapter] [out.png]   (default docs/map.png; all chapters' marks)\n";
+  if (int status = checkoptions(argc, argv, usage, {"-c"}); status >= 0) return status;
+  int outs = 0;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
-      std::cerr << "usage: mapview [-c chapter] [out.png]   (default docs/map.png; all chapters' marks)\n";
-      return 0;
-    }
     if (a == "-c" && i + 1 < argc) only = argv[++i];
+    else if (a == "-c" || ++outs > 1) return badusage(usage);
     else out = a;
   }
   loadmap("level1");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "cli.h"
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
@@ -68,6 +69,8 @@ int runscript(int state, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B]\n";
+  if (int status = checkoptions(argc, argv, usage, {"--state", "--frames", "--backdrop"}); status >= 0) return status;
   double x, y, a;
   int state = -1, frames = 600, sky = -1;
   std::vector<std::string> rooms;
@@ -83,11 +86,7 @@ int main(int argc, char** argv) {
     else
       rooms.push_back(arg);
   }
-  if (!ok) {
-    std::printf("usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] "
-                "[--backdrop B]\n");
-    return 2;
-  }
+  if (!ok) return badusage(usage);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("ALSOFT_DRIVERS", "null", 0);  // the script's sounds play, but nobody hears them

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "cli.h"
 #include "pieces.h"
 
 namespace {
@@ -181,10 +182,9 @@ std::vector<Job> jobs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::printf("usage: soundsynth [outdir]   (default data/sound)\n");
-    return 2;
-  }
+  const char* usage = "usage: soundsynth [outdir]   (default data/sound)\n";
+  if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
+  if (argc > 2) return badusage(usage);
   std::string dir = argc > 1 ? argv[1] : "data/sound";
   std::vector<Job> all = jobs();
   std::atomic<size_t> next{0};

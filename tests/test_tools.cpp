@@ -1,0 +1,67 @@
+// Every tool's command line: --help shows its usage, an unknown option is refused and touches nothing.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "testutil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct Outcome { int status; std::string out, err; bool touched; };
+
+// Runs a tool in an empty folder; `touched` tells whether it left anything there.
+Outcome run(const std::string& tool, const std::string& args) {
+  fs::path dir = scratchdir("tools_" + tool);
+  fs::path work = dir / "work";
+  fs::create_directory(work);
+  std::string cmd = "cd '" + work.string() + "' && '" + toolpath(tool) + "' " + args + " >'" +
+                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+  int raw = std::system(cmd.c_str());
+  Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err"), !fs::is_empty(work)};
+  fs::remove_all(dir);
+  return r;
+}
+
+const char* const TOOLS[] = {"filmstrip", "fontgen", "mapbuild", "mapview", "snapshot", "soundsynth", "texpaint"};
+
+TEST(Tools, HelpPrintsUsageAndDoesNothingElse) {
+  for (const char* tool : TOOLS) {
+    SCOPED_TRACE(tool);
+    for (const char* help : {"--help", "-h"}) {
+      Outcome r = run(tool, help);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out.rfind(std::string("usage: ") + tool, 0), 0u) << r.out;
+      EXPECT_EQ(r.err, "");
+      EXPECT_FALSE(r.touched);
+    }
+  }
+}
+
+TEST(Tools, UnknownOptionIsRefusedWithUsageOnStderr) {
+  for (const char* tool : TOOLS) {
+    SCOPED_TRACE(tool);
+    struct Case { const char* args; const char* named; };
+    for (Case c : {Case{"--frobnicate", "--frobnicate"}, Case{"out --frobnicate", "--frobnicate"}, Case{"-q", "-q"}}) {
+      SCOPED_TRACE(c.args);
+      Outcome r = run(tool, c.args);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(r.err.find(std::string("unknown option ") + c.named), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(std::string("usage: ") + tool), std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_FALSE(r.touched);
+    }
+  }
+}
+
+}  // namespace
