@@ -236,17 +236,14 @@ inline const std::vector<ChapterPlay>& sideroads() {
            use(20, 14, "Examine Necklace"),
            answer(false),                // leave the necklace
            waitfor(237),
-           // 240 and 260 share (13, 19): leaving first watches the passage close with the
-           // way back offered (240), and only the next step onto the cell shuts it for good.
-           walk(13, 19),
-           walk(13, 21),
-           walk(13, 19),
+           walk(13, 19),                 // out: the passage shuts for good
+           waitfor(266),
            walk(13, 25),
            waitfor(400),
        },
-       {210, 215, 216, 215, 216, 217, 220, 221, 230, 231, 232, 236, 237, 240, 241, 242, 243, 244,
+       {210, 215, 216, 215, 216, 217, 220, 221, 230, 231, 232, 236, 237,
         260, 261, 262, 263, 264, 265, 266, 270, 271, 400},
-       {233, 250, 255}},
+       {233, 240, 245, 250, 255}},
 
       {"first night, every shelf", 400, 400,
        {

@@ -115,6 +115,7 @@ TEST_P(Necklace, EveryStepStartsItsScene) {
   play();
   moveto(13.5, 17.5);
   play();  // inside: 238 arms the way out
+  std::vector<int> road;  // every state of the day so far
   for (size_t i = 0; i < c.deeds.size(); i++) {
     const Deed& d = c.deeds[i];
     std::string where = "deed " + std::to_string(i);
@@ -128,7 +129,9 @@ TEST_P(Necklace, EveryStepStartsItsScene) {
     play(d.yes);
     EXPECT_NE(std::find(ran.begin(), ran.end(), d.reaches), ran.end())
         << where << " ran " << ::testing::PrintToString(ran);
+    road.insert(road.end(), ran.begin(), ran.end());
     if (d.starts == 270) {
+      EXPECT_NE(std::find(road.begin(), road.end(), 264), road.end()) << "asleep unspoken";
       EXPECT_EQ(rendermode, 4) << where;
     } else {
       EXPECT_EQ(rendermode, 0) << where;
@@ -143,23 +146,18 @@ TEST_P(Necklace, EveryStepStartsItsScene) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, Necklace,
     ::testing::Values(
-        // 236 leaves 260 under 240: the first way out only watches the passage close and
-        // keeps it openable; the next step onto the cell closes it with her last words.
+        // Having refused, the way out shuts the passage for good with her last words.
         NecklaceCase{"Refused",
                      {{'o', 20, 14, 230, false, 236},
-                      {'t', 13, 19, 240, true, 243},
                       {'t', 13, 19, 260, true, 264},
                       {'t', 13, 25, 270, true, 270}},
-                     245, 1},
-        NecklaceCase{"RefusedAndBackInside",
+                     0, 1},
+        NecklaceCase{"RefusedTwice",
                      {{'o', 20, 14, 230, false, 236},
-                      {'t', 13, 19, 240, true, 243},
-                      {'o', 13, 18, 245, true, 245},
-                      {'t', 13, 17, 238, true, 238},
-                      {'t', 13, 19, 240, true, 243},
+                      {'o', 20, 14, 231, false, 236},
                       {'t', 13, 19, 260, true, 264},
                       {'t', 15, 25, 270, true, 270}},
-                     245, 1},
+                     0, 1},
         NecklaceCase{"RefusedThenTakenAndReturned",
                      {{'o', 20, 14, 230, false, 236},
                       {'o', 20, 14, 231, true, 234},

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Whether 240 is holding back the closing trigger 260 while she stands on (13, 19).
-bool held260 = false;
-
 const StateRow rows[] = {
     // Morning in the bedroom, before the screen lights.
     {200, [] {
@@ -147,9 +144,9 @@ const StateRow rows[] = {
        game.addobject(20, 14, 231, "Examine Necklace");
        mode(1);
        box(2, "No. Nothing here is mine to take.");
-       game.addtrigger(13, 19, 260);
+       // Having refused, she leaves the treasury for the last time: the way out is 260's.
        game.removetrigger(240);
-       game.addtrigger(13, 19, 240);
+       game.addtrigger(13, 19, 260);
        bedtriggers(270);
      }},
     {237, [] {
@@ -165,10 +162,6 @@ const StateRow rows[] = {
      }},
     {240, [] {
        game.removetrigger(240);
-       // After a refusal 260 lies under 240 on this cell; with her still standing on it,
-       // 260 would take over this very frame. Hold it back until she has stepped away.
-       held260 = hastrigger(260);
-       game.removetrigger(260);
        mode(2);
        next();
      }},
@@ -181,11 +174,7 @@ const StateRow rows[] = {
        bookcasesound();
        wait(10);
      }},
-    {244, [] {
-       if (held260) game.addtrigger(13, 19, 260);
-       held260 = false;
-       endscene();
-     }},
+    {244, [] { endscene(); }},
     {245, [] {
        worldMap[13][18] = 0;
        bookcasesound();
@@ -227,6 +216,7 @@ const StateRow rows[] = {
     // Out of the treasury for the last time: the shelf shuts and stays shut.
     {260, [] {
        game.removetrigger(260);
+       game.removeobject(245);  // shut for good: nothing offers to open it
        mode(2);
        next();
      }},

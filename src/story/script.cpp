@@ -165,11 +165,6 @@ void bedtriggers(int state) {
 void triggerrow(int x0, int x1, int y, int state) {
   for (int x = x0; x <= x1; x++) game.addtrigger(x, y, state);
 }
-bool hastrigger(int state) {
-  for (int i = 0; i < game.numtriggers; i++)
-    if (game.trigger[i].state == state) return true;
-  return false;
-}
 void halldoors() {
   game.addobject(14, 23, 5, "Open Door");
   game.addobject(19, 23, 6, "Open Door");

@@ -99,7 +99,6 @@ void morning();            // the same, and Orlena is the player
 void bedtriggers(int state);  // both bed cells share a state, so one removetrigger clears the pair
 // The cells x0..x1 of row y share a state, so one removetrigger clears the row.
 void triggerrow(int x0, int x1, int y, int state);
-bool hastrigger(int state);   // whether any trigger leads to state
 void halldoors();             // the hall's two door objects, states 5 and 6
 void openhalldoors();         // the same, with both doorways standing open
 // An "Open Door" object on each cell, all of them leading to one state.
