@@ -94,6 +94,8 @@ TEST_F(FirstNight, TheBookMustBeFoundBeforeTheShelfOpens) {
   EXPECT_EQ(spritecount(61), 1);
   EXPECT_DOUBLE_EQ(getspritex(61), 20.5);
   EXPECT_DOUBLE_EQ(getspritey(61), 14.5);
+  // Jeff finds the necklace "among the gold": the gold is there to be seen.
+  for (int gold = 52; gold <= 59; gold++) EXPECT_EQ(spritecount(gold), 1) << "texture " << gold;
 }
 
 TEST_F(FirstNight, TheNecklaceEndsTheNight) {

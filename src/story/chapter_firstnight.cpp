@@ -135,7 +135,7 @@ const StateRow rows[] = {
      }},
     {428, [] {
        mode(1);
-       addsprite(21.5, 14.5, 61);
+       addroom("treasury");  // the gold, and the necklace among it
        box(0, "The shelf swings open like a door!");
      }},
     {429, [] {
