@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli.h"
 #include "mix.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    std::printf("usage: mixmeter   (run from the repository root; measures data/sound as the game plays it)\n");
-    return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
-  }
+  const char* usage = "usage: mixmeter   (run from the repository root; measures data/sound as the game plays it)\n";
+  if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
+  if (argc > 1) return badusage(usage);
   mix::Figures f = mix::measure();
   auto row = [&](const char* what, double lufs) {
     std::printf("%-40s %6.1f LUFS  %+5.1f LU\n", what, lufs, lufs - f.music);
