@@ -82,13 +82,14 @@ inline void resetprogram() {
   ftime = foldTime = gfx::getTicks();
 }
 
-// Opens the screen and sound once, in a folder of our own so the save file is ours.
-inline void startprogram() {
+// Opens the screen and sound once, in a folder of our own so the save file is ours; a test
+// program played alongside another names its own folder.
+inline void startprogram(const char* folder = "playthrough") {
   static bool started = false;
   if (started) return;
   started = true;
   fs::path repo = fs::current_path();
-  fs::path dir = scratchdir("playthrough");
+  fs::path dir = scratchdir(folder);
   fs::create_directories(dir / "data");
   for (const char* sub : {"maps", "graphics", "sound"})
     fs::create_directory_symlink(repo / "data" / sub, dir / "data" / sub);
@@ -199,6 +200,9 @@ inline double turnto(double tx, double ty) {
 
 // ---- The bot ----------------------------------------------------------------------------
 
+// Called after each rendered frame of the bot's, while set; lets a test look at the frames.
+inline void (*afterrender)() = nullptr;
+
 struct Bot {
   std::vector<int> seen;      // every value game.state took, consecutive repeats folded
   std::vector<std::string> saves;  // the save file each time it changed
@@ -239,6 +243,7 @@ struct Bot {
       gfx::redraw();
     } else {
       gamerender();
+      if (afterrender) afterrender();
     }
     note();  // a fade's end moves the state on here
     if (game.gamemode == 0)

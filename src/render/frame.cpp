@@ -7,15 +7,21 @@ double ZBuffer[SCREENW];
 double ftime = 0, foldTime = 0;
 float lighting = 1.0f;
 int shadows = 0;
+uint32_t dissolveframe = 0;
 
-void gamerender() {
-  fadestep();
+void worldpass() {
   for (int x = 0; x < SCREENW; x++) {
     ColumnHit hit = castwall(x);
     ZBuffer[x] = hit.wallDist;
     castfloor(x, hit);
   }
   drawsprites();
+}
+
+void gamerender() {
+  fadestep();
+  dissolveframe++;
+  worldpass();
   gfx::drawBuffer(buffer);
   // Refilled now so that whatever the next frame does not store shows the backdrop.
   fillbackdrop();

@@ -29,14 +29,26 @@ inline const uint32_t* texels(int t) {
   return texture[t].data();
 }
 
+// The dissolve's own roll for pixel (x, y) this frame, 0..99: a hash of the pixel and the frame
+// number, so no lock is taken per pixel and the story's rand() does not depend on the drawing.
+extern uint32_t dissolveframe;  // advanced once per frame by gamerender
+inline int dissolveroll(int x, int y) {
+  uint32_t v = uint32_t(x * SCREENH + y) + dissolveframe * 0x9E3779B9u;
+  v ^= v >> 16; v *= 0x7FEB352Du;
+  v ^= v >> 15; v *= 0x846CA68Bu;
+  v ^= v >> 16;
+  return int(((v >> 16) * 100) >> 16);
+}
+
 // Every wall, floor and ceiling pixel goes through here; the dissolve withholds a share of them.
 inline void storepixel(int x, int y, uint32_t c, float L) {
-  if (rendermode == 4 && rand() % 100 < fadeblackness * 100) return;
+  if (rendermode == 4 && dissolveroll(x, y) < fadeblackness * 100) return;
   buffer[x * SCREENH + y] = gfx::dim(c, 2 * L);
 }
 
 // The passes of gamerender, in frame order.
 void fadestep();                                 // effects.cpp
+void worldpass();                                // frame.cpp: walls, floors, ceilings, sprites
 ColumnHit castwall(int x);                       // walls.cpp: slice of column x into buffer
 void castfloor(int x, const ColumnHit& hit);     // floors.cpp: floor and ceiling of column x
 void drawsprites();                              // sprites.cpp

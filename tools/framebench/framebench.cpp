@@ -1,0 +1,146 @@
+// Times the real renderer on fixed poses, headless on one thread, against a plain memory fill.
+// Usage: framebench [frames]   (run from the repository root; default 300 frames per row)
+// Prints median, min and max per row in milliseconds and each median as a ratio to the median
+// of a 640x480x4-byte fill timed in the same run, then one line with the worst ratio per kind.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "player/player.h"
+#include "render/passes.h"
+#include "shell/shell.h"
+#include "story/game.h"
+#include "world/sprites.h"
+#include "world/textures.h"
+#include "world/world.h"
+
+namespace {
+
+struct Pose { const char* name; double x, y, a; const char* room; };
+
+// name              x     y     heading     room (its sprites)
+const Pose POSES[] = {
+  {"new game",        9.5, 65.5, 0.0,        "frontgarden"},
+  {"grounds, trees", 60.5, 13.5, 0.0,        "kingdom"},
+  {"back garden",    25.5,  4.5, 0.0,        "garden"},
+  {"library",        15.5, 20.5, 0.3,        "library"},
+  {"treasury",       16.5, 15.5, 2.8,        "treasury"},
+  {"torture chamber", 6.5, 10.5, 0.0,        "torture"},
+  {"long corridor",  30.5, 18.5, 3.14159265, ""},
+};
+
+void standat(const Pose& p) {
+  posX = p.x;
+  posY = p.y;
+  dirX = -std::cos(p.a);
+  dirY = -std::sin(p.a);
+  planeX = -0.66 * std::sin(p.a);
+  planeY = 0.66 * std::cos(p.a);
+  numsprites = 0;
+  if (*p.room) addroom(p.room);
+}
+
+int frames = 300;
+
+struct Row { std::string name; double median, min, max; };
+
+template <class F> Row timeit(const std::string& name, F&& body) {
+  std::vector<double> ms;
+  for (int i = 0; i < frames + 10; i++) {
+    auto t0 = std::chrono::steady_clock::now();
+    body();
+    auto t1 = std::chrono::steady_clock::now();
+    if (i >= 10) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return {name, ms[ms.size() / 2], ms.front(), ms.back()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && (frames = std::atoi(argv[1])) < 1)) {
+    std::printf("usage: framebench [frames]\n");
+    return 2;
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  gfx::screen(SCREENW, SCREENH, false, "Orlena framebench");
+  if (loadtextures()) {
+    std::fprintf(stderr, "framebench: the textures under data/graphics/ did not load\n");
+    return 1;
+  }
+  std::printf("\n");
+  loadmap("level1");
+
+  // The floor: one plain 4-byte store per pixel of a 640x480 screen. The stores go through a
+  // volatile pointer so that no compiler turns the loop into a wide memset and moves the floor.
+  std::vector<uint32_t> memory(640 * 480);
+  uint32_t value = 0;
+  Row fill = timeit("640x480x4 fill", [&] {
+    volatile uint32_t* p = memory.data();
+    value++;
+    for (size_t i = 0; i < memory.size(); i++) p[i] = value;
+  });
+
+  std::vector<Row> world, frame, dissolve, textbox, title;
+  backdrop = 1;
+  rendermode = 0;
+  for (const Pose& p : POSES) {
+    standat(p);
+    world.push_back(timeit(std::string("world: ") + p.name, [] { fillbackdrop(); worldpass(); }));
+    frame.push_back(timeit(std::string("frame: ") + p.name, [] { gamerender(); }));
+  }
+
+  // The heaviest pose under a half-done fade; ftime stays put so the share stays a half.
+  standat(POSES[1]);
+  rendermode = 4;
+  fadein = false;
+  fadeblackness = 0.5f;
+  dissolve.push_back(timeit("dissolve: world", [] { fillbackdrop(); worldpass(); }));
+  dissolve.push_back(timeit("dissolve: frame", [] {
+    fadeblackness = 0.5f;
+    ftime = foldTime = 0;
+    gamerender();
+  }));
+  rendermode = 0;
+
+  // A four-line box, all typed out, over the same pose.
+  game.settextbox("Orlena looks up at the dark windows of the tower,", 1, 1, 0, true);
+  game.addline("where a light moved a moment ago and is gone now.");
+  game.addline("Nobody was to be up there tonight, he had said.");
+  game.addline("She counts the windows twice.");
+  game.textcount = 1000;
+  textbox.push_back(timeit("text box frame", [] { gamerender(); }));
+  game.removetextbox();
+
+  int shown = -1;
+  title.push_back(timeit("title: idle frame", [&] { titleframe(0, shown); }));
+  title.push_back(timeit("title: drawn", [] { drawtitle(0); }));
+
+  auto print = [&](const Row& r) {
+    std::printf("%-26s %8.3f %8.3f %8.3f %7.2fx\n", r.name.c_str(), r.median, r.min, r.max,
+                r.median / fill.median);
+  };
+  std::printf("%-26s %8s %8s %8s %8s\n", "row", "median", "min", "max", "ratio");
+  print(fill);
+  for (auto* rows : {&world, &frame, &dissolve, &textbox, &title})
+    for (const Row& r : *rows) print(r);
+  auto worst = [&](const std::vector<Row>& rows, size_t from, size_t to) {
+    double m = 0;
+    for (size_t i = from; i < to && i < rows.size(); i++) m = std::max(m, rows[i].median);
+    return m / fill.median;
+  };
+  double plain = frame[1].median;  // the text box is drawn over this pose
+  std::printf("world/fill %.2f  frame/fill %.2f  dissolve/fill %.2f  textbox/fill %.2f  "
+              "title/fill %.2f\n",
+              worst(world, 0, world.size()), worst(frame, 0, frame.size()),
+              worst(dissolve, 0, 1), worst(textbox, 0, 1), worst(title, 0, 1));
+  std::printf("text box frame / its plain frame %.2f\n", textbox[0].median / plain);
+  return 0;
+}
