@@ -52,23 +52,36 @@ static bool confirm(int selection) {
   return true;
 }
 
+void drawtitle(int selection) {
+  gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
+  gfx::printcenter("ORLENA", 50, gfx::RGB_White, -1, "");
+  drawmenu(selection);
+  gfx::redraw();
+}
+
+void titleframe(int selection, int& shown) {
+  if (selection != shown) drawtitle(selection);
+  shown = selection;
+}
+
 bool titleloop() {
   loadcontinue();
   stopchannels();
   selectcount = continuestate > 1 ? 3 : 2;
   play_effect(0);
   int selection = 0;
+  int shown = -1;  // the selection on screen; the picture depends on nothing else
   for (;;) {
     fps.start();
-    gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
-    gfx::printcenter("ORLENA", 50, gfx::RGB_White, -1, "");
-    drawmenu(selection);
-    gfx::redraw();
+    titleframe(selection, shown);
 
     int key = 0;
     for (gfx::EventKind ev; (ev = gfx::nextEvent(key)) != gfx::EV_NONE;) {
       if (ev == gfx::EV_QUIT) gfx::end();
-      if (ev != gfx::EV_KEYDOWN) continue;
+      if (ev != gfx::EV_KEYDOWN) {
+        shown = -1;  // a window event may have spoilt the picture: show it again
+        continue;
+      }
       if (key == KEY_ESCAPE) return false;
       if (key == KEY_UP) selection = (selection + selectcount - 1) % selectcount;
       if (key == KEY_DOWN) selection = (selection + 1) % selectcount;
