@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/passes.h"
@@ -65,10 +66,9 @@ template <class F> Row timeit(const std::string& name, F&& body) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && (frames = std::atoi(argv[1])) < 1)) {
-    std::printf("usage: framebench [frames]\n");
-    return 2;
-  }
+  const char* usage = "usage: framebench [frames]   (default 300 timed frames per row)\n";
+  if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
+  if (argc > 2 || (argc == 2 && (frames = std::atoi(argv[1])) < 1)) return badusage(usage);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   gfx::screen(SCREENW, SCREENH, false, "Orlena framebench");
   if (loadtextures()) {
