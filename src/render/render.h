@@ -9,8 +9,10 @@ extern double ftime, foldTime;
 
 extern float lighting;
 extern int shadows;
-extern int rendermode;   // 0 normal, 3 blackout, 4 dissolve fade
-extern int backdrop;     // 0 black, 1 pale sky, 2 pink sky
+enum RenderMode { RENDER_NORMAL = 0, RENDER_BLACKOUT = 3, RENDER_FADE = 4 };
+enum Backdrop { BACKDROP_BLACK = 0, BACKDROP_SKY = 1, BACKDROP_PINK = 2 };
+extern int rendermode;   // a RenderMode: normal, blackout or dissolve fade
+extern int backdrop;     // a Backdrop: black, pale sky or pink sky
 extern bool fadein;
 extern float fadeblackness;
 extern int cutscenemode;

@@ -15,7 +15,7 @@ const StateRow rows[] = {
        numsprites = 0;
        cleartables();
        set_player(0);
-       mode(2);
+       mode(MODE_LOCKED);
        turnto(HALF);
        moveto(22.5, 8.5);
        next();
@@ -27,7 +27,7 @@ const StateRow rows[] = {
     {2752, [] { do_fadein(); }},
     {2753, [] {
        addsprite(27.5, 43.5, 45);  // she waits behind the final door
-       backdrop = 1;
+       backdrop = BACKDROP_SKY;
        endscene();
      }},
 
@@ -49,8 +49,8 @@ const StateRow rows[] = {
      }},
     // The end screen; the save goes back to a fresh start.
     {2806, [] {
-       mode(3);
-       play_effect(43);
+       mode(MODE_END);
+       play_effect(CUE_END);
        savestate(0);
        next();
      }},

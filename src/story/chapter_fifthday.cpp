@@ -24,7 +24,7 @@ const StateRow rows[] = {
      }},
     {2403, [] { boxm(3, "Come and find me beyond the gate."); }},
     {2404, [] {
-       play_effect(35);
+       play_effect(CUE_HUSBANDKNOWS);
        next();
      }},
     {2405, [] { do_fadein(); }},
@@ -33,10 +33,10 @@ const StateRow rows[] = {
     // The world of the fifth day: a dark sky, the castle locked behind her, the gate open and
     // the kingdom door before her; the grounds beyond it ringed with the cells where he waits.
     {2410, [] {
-       backdrop = 0;
+       backdrop = BACKDROP_BLACK;
        emptyworld();
        game.placeDoors("lccllllocll");
-       worldMap[13][18] = 40;
+       setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        openhalldoors();
        addroom("kingdom");
        game.addobject(13, 18, 245, "Open secret passage");
@@ -56,7 +56,7 @@ const StateRow rows[] = {
        next();
      }},
     {2501, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        if (posX < 32) posX += 0.5;
        if (posY < 13) posY += 0.5;
        if (posY > 14) posY -= 0.5;
@@ -64,7 +64,7 @@ const StateRow rows[] = {
        faceq(0.0f);
      }},
     {2502, [] {
-       mode(1);
+       mode(MODE_TEXT);
        boxm(3, "There you are. Come closer, my dear.");
      }},
     {2503, [] { boxm(3, "I know everything you have done."); }},
@@ -78,12 +78,12 @@ const StateRow rows[] = {
     {2507, [] { movexq(0.15, 34.0); }},
     {2508, [] {
        boxm(2, "Do not come near me. Stay back!");
-       play_effect(39);
+       play_effect(CUE_FLIGHT);
      }},
     {2509, [] { movexq(0.15, 35.0); }},
     // She turns at twice the pace of any scripted turn, and runs.
     {2510, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        bool first = face(HALF);
        bool second = face(HALF);
        if (first || second) jump(2511);
@@ -98,7 +98,7 @@ const StateRow rows[] = {
      }},
     {2512, [] { do_fadeout(); }},
     {2513, [] {
-       mode(1);
+       mode(MODE_TEXT);
        jump(2600);
      }},
 };

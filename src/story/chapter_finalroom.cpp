@@ -12,7 +12,7 @@ const StateRow rows[] = {
     // Back in the bedroom, still in the dark: he found her, and he is gentle.
     {2600, [] {
        bedside();
-       mode(1);
+       mode(MODE_TEXT);
        boxm(3, "You ran out into the storm, my dear.");
      }},
     {2601, [] { boxm(3, "I found you in the woods, half dead."); }},
@@ -34,7 +34,7 @@ const StateRow rows[] = {
      }},
     // The cue starts with the fade, once: the body runs every frame until the fade ends.
     {2609, [] {
-       if (rendermode != 4) play_effect(38);
+       if (rendermode != RENDER_FADE) play_effect(CUE_FORGIVENESS);
        do_fadein();
      }},
     {2610, [] { intoworld(2620); }},
@@ -42,13 +42,13 @@ const StateRow rows[] = {
     // The world of the last day: the castle shut, the gate open, the lake door before her,
     // and him waiting out on the water.
     {2620, [] {
-       backdrop = 0;
+       backdrop = BACKDROP_BLACK;
        emptyworld();
        game.placeDoors("lccllllolcl");
-       worldMap[13][18] = 0;
+       setblock(BOOKCASECELL, BLOCK_OPEN);
        openhalldoors();
-       worldMap[11][32] = 8;
-       worldMap[24][8] = 0;
+       setblock(FRONTDOORCELL, BLOCK_DOOR);
+       setdoor(DOOR_GATE, BLOCK_OPEN);
        addsprite(32.5, 30.5, 50);
        game.addtrigger(28, 30, 2700);
        jump(0);
@@ -97,7 +97,7 @@ const StateRow rows[] = {
 
     // Down the corridor to the last door, with him following.
     {2715, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        wait(20);
      }},
     {2716, [] { faceq(0.0f); }},
@@ -107,29 +107,29 @@ const StateRow rows[] = {
     {2720, [] {
        removesprites(50);
        addsprite(27.5, 38.5, 50);
-       worldMap[26][42] = 53;
-       mode(1);
+       shutdoor(DOOR_FINAL);
+       mode(MODE_TEXT);
        wait(20);
      }},
     {2721, [] { boxm(2, "The last door. My hand is shaking."); }},
     {2722, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        faceq(QUARTER);
      }},
     {2723, [] {
-       mode(1);
+       mode(MODE_TEXT);
        boxm(3, "Go in, my dear. All that you have",
             "wondered at is waiting inside.");
      }},
     {2724, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        wait(25);
      }},
     {2725, [] { faceq(THREEQ); }},
     {2726, [] { wait(25); }},
     {2727, [] {
        doorsound(26, 42);
-       worldMap[26][42] = 0;
+       setdoor(DOOR_FINAL, BLOCK_OPEN);
        next();
      }},
     {2728, [] { wait(75); }},
@@ -139,12 +139,12 @@ const StateRow rows[] = {
     // The door shuts, and there is no door any more.
     {2732, [] {
        doorsound(26, 42);
-       worldMap[26][42] = 5;
+       setdoor(DOOR_FINAL, BLOCK_BLACK);
        next();
      }},
     {2733, [] {
        removesprites(50);
-       rendermode = 3;
+       rendermode = RENDER_BLACKOUT;
        next();
      }},
     {2734, [] { jumpwait(2750, 75); }},

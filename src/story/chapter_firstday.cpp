@@ -13,7 +13,7 @@ const StateRow rows[] = {
     // Morning in the bedroom, before the screen lights.
     {200, [] {
        savestate(200);
-       mode(1);
+       mode(MODE_TEXT);
        morning();
        box(2, "I dreamt again last night, my lord.");
      }},
@@ -27,8 +27,8 @@ const StateRow rows[] = {
     {204, [] { box(2, "All but the one door. I remember."); }},
     {205, [] { do_fadein(); }},
     {206, [] {
-       play_effect(4);
-       backdrop = 1;
+       play_effect(CUE_FIRSTMORNING);
+       backdrop = BACKDROP_SKY;
        intoworld(210);
      }},
 
@@ -38,7 +38,7 @@ const StateRow rows[] = {
        cleartables();
        game.placeDoors("lccclllllll");
        game.addobject(13, 18, 215, "Examine Bookcase");
-       worldMap[13][18] = 40;
+       setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        halldoors();
        game.addobject(11, 12, 213, "Open Door");
        doorobjects(211, {{13, 6}, {21, 6}, {24, 8}});
@@ -48,12 +48,12 @@ const StateRow rows[] = {
      }},
 
     {211, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "None of my keys will turn this lock.");
      }},
     {212, [] { endscene(); }},
     {213, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "Locked. And behind it, so faint...",
            "like someone weeping, far away.",
            "No. It is only the wind.");
@@ -61,23 +61,23 @@ const StateRow rows[] = {
     {214, [] { endscene(); }},
 
     {215, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "One book sits out from the others,",
            "its spine worn smooth by a hand.");
      }},
     {216, [] { ask(2, "Move the book?", 0); }},
     {217, [] {
        game.removeobject(215);
-       worldMap[13][18] = 0;
+       setblock(BOOKCASECELL, BLOCK_OPEN);
        bookcasesound();
        wait(10);
      }},
     {218, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "The whole bookcase has moved!");
      }},
     {219, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "A passage. He never spoke of this.");
        addroom("treasury");
        std::pair<int, int> door = game.getDoor(3);
@@ -92,7 +92,7 @@ const StateRow rows[] = {
      }},
     {222, [] { faceq(HALF); }},
     {223, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "Gold... chests and heaps of it,",
            "more than I have ever seen.");
      }},
@@ -102,7 +102,7 @@ const StateRow rows[] = {
      }},
     {225, [] { endscene(); }},
     {226, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(226);
        box(2, "A dark stain on the stones. Blood?");
      }},
@@ -110,11 +110,11 @@ const StateRow rows[] = {
 
     // The necklace.
     {230, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "A silver necklace among the gold.");
      }},
     {231, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(240);
        game.addtrigger(13, 19, 240);
        box(2, "It is not like his other treasure,",
@@ -129,20 +129,20 @@ const StateRow rows[] = {
        wait(10);
      }},
     {234, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "He has so much. He will not miss it.");
        bedtriggers(250);
        game.removetrigger(260);
        game.removetrigger(270);
      }},
     {235, [] {
-       play_effect(5);
+       play_effect(CUE_TAKEN);
        endscene();
      }},
     {236, [] {
        game.removeobject(230);
        game.addobject(20, 14, 231, "Examine Necklace");
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "No. Nothing here is mine to take.");
        // Having refused, she leaves the treasury for the last time: the way out is 260's.
        game.removetrigger(240);
@@ -150,7 +150,7 @@ const StateRow rows[] = {
        bedtriggers(270);
      }},
     {237, [] {
-       play_effect(6);
+       play_effect(CUE_LEFT);
        endscene();
      }},
 
@@ -162,7 +162,7 @@ const StateRow rows[] = {
      }},
     {240, [] {
        game.removetrigger(240);
-       mode(2);
+       mode(MODE_LOCKED);
        next();
      }},
     {241, [] { faceq(QUARTER); }},
@@ -170,13 +170,13 @@ const StateRow rows[] = {
     {243, [] {
        game.addobject(13, 18, 245, "Open secret passage");
        game.addtrigger(13, 17, 238);
-       worldMap[13][18] = 40;
+       setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        bookcasesound();
        wait(10);
      }},
     {244, [] { endscene(); }},
     {245, [] {
-       worldMap[13][18] = 0;
+       setblock(BOOKCASECELL, BLOCK_OPEN);
        bookcasesound();
        game.removeobject(245);
        jump(0);
@@ -185,7 +185,7 @@ const StateRow rows[] = {
     // Going to bed with the necklace.
     {250, [] {
        game.removetrigger(250);
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "I cannot sleep with it beside me.",
            "It feels as though I stole it.");
      }},
@@ -195,12 +195,12 @@ const StateRow rows[] = {
        game.addobject(20, 14, 255, "Return Necklace");
      }},
     {252, [] {
-       play_effect(13);
+       play_effect(CUE_REMORSE);
        endscene();
      }},
     {255, [] {
        game.removeobject(255);
-       mode(1);
+       mode(MODE_TEXT);
        addsprite(21.5, 14.5, 61);
        bedtriggers(270);
        game.addtrigger(13, 19, 260);
@@ -209,7 +209,7 @@ const StateRow rows[] = {
            "I had never touched it at all.");
      }},
     {256, [] {
-       play_effect(14);
+       play_effect(CUE_RETURNED);
        endscene();
      }},
 
@@ -217,18 +217,18 @@ const StateRow rows[] = {
     {260, [] {
        game.removetrigger(260);
        game.removeobject(245);  // shut for good: nothing offers to open it
-       mode(2);
+       mode(MODE_LOCKED);
        next();
      }},
     {261, [] { faceq(QUARTER); }},
     {262, [] { walkback(); }},
     {263, [] {
-       worldMap[13][18] = 40;
+       setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        bookcasesound();
        wait(10);
      }},
     {264, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "It slid shut of itself. The book",
            "that opens it... I will hide it",
            "among the histories, out of sight.");
@@ -236,14 +236,14 @@ const StateRow rows[] = {
     {265, [] {
        box(2, "Better I say nothing of this to him.",
            "The light is failing. I should rest.");
-       backdrop = 0;
+       backdrop = BACKDROP_BLACK;
      }},
     {266, [] { endscene(); }},
 
     // Bed: the day is over.
     {270, [] {
        game.removetrigger(270);
-       mode(1);
+       mode(MODE_TEXT);
        do_fadeout();
      }},
     {271, [] { jump(400); }},

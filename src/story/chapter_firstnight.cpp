@@ -17,7 +17,7 @@ const StateRow rows[] = {
     {400, [] {
        savestate(400);
        game.orlenapos();
-       mode(1);
+       mode(MODE_TEXT);
        boxm(3, "You were in the library today.");
      }},
     {401, [] {
@@ -47,7 +47,7 @@ const StateRow rows[] = {
      }},
     {406, [] { do_fadein(); }},
     {407, [] {
-       backdrop = 1;
+       backdrop = BACKDROP_SKY;
        boxm(0, "I must have fallen asleep by her bed.");
      }},
     {408, [] {
@@ -56,7 +56,7 @@ const StateRow rows[] = {
             "would he hide her? The library...");
      }},
     {409, [] {
-       play_effect(7);
+       play_effect(CUE_SEARCH);
        intoworld(410);
      }},
 
@@ -64,7 +64,7 @@ const StateRow rows[] = {
     {410, [] {
        emptyworld();
        bookcase(13, 18, 415);
-       worldMap[13][18] = 40;
+       setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        game.placeDoors("lccclllllll");
        halldoors();
        doorobjects(411, {{11, 12}, {13, 6}, {21, 6}, {24, 8}});
@@ -85,13 +85,13 @@ const StateRow rows[] = {
 
     // The library's shelves.
     {415, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Scratches on the floor before this",
            "shelf, as if it had been dragged.");
      }},
     {416, [] { endscene(); }},
     {417, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Old histories, bound alike, and one",
            "book among them that is not like",
            "the rest. Its spine has no title.");
@@ -111,66 +111,66 @@ const StateRow rows[] = {
      }},
     {421, [] { endscene(); }},
     {422, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Only the old histories now, and the",
            "gap where that book was pushed in.",
            "Nothing more for me on this shelf.");
      }},
     {423, [] { endscene(); }},
     {424, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Scratches on the floor, and a gap",
            "on this shelf the size of the book.");
      }},
     {425, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "The binding matches the books on",
            "either side. This is where it goes.");
      }},
     {426, [] { ask(0, "Put the book on the shelf?", 0); }},
     {427, [] {
-       worldMap[13][18] = 0;
+       setblock(BOOKCASECELL, BLOCK_OPEN);
        bookcasesound();
        wait(10);
      }},
     {428, [] {
-       mode(1);
+       mode(MODE_TEXT);
        addroom("treasury");  // the gold, and the necklace among it
        box(0, "The shelf swings open like a door!");
      }},
     {429, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removeobject(424);
        box(0, "A hidden way. Emily, did you find",
            "this? Are you somewhere beyond it?");
-       play_effect(9);
+       play_effect(CUE_PASSAGE);
      }},
     {430, [] { endscene(); }},
     {431, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Sermons and books of prayer. No one",
            "has opened these in many years.");
      }},
     {432, [] { endscene(); }},
     {433, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Maps of lands I never heard of.",
            "The lord has traveled far.");
      }},
     {434, [] { endscene(); }},
     {435, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Rent rolls. Our village is here too.");
      }},
     {436, [] { endscene(); }},
     {437, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Old tales. One lies open at the",
            "story of a bride and a locked door.");
      }},
     {438, [] { endscene(); }},
     {439, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Emily loved books like these. She",
            "read them to me under the old oak.");
      }},
@@ -178,7 +178,7 @@ const StateRow rows[] = {
 
     // The necklace among the gold.
     {445, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "A silver necklace, among the gold...");
      }},
     {446, [] { box(0, "It is the one I gave Emily!"); }},
@@ -187,8 +187,8 @@ const StateRow rows[] = {
        wait(10);
      }},
     {448, [] {
-       backdrop = 0;
-       play_effect(10);
+       backdrop = BACKDROP_BLACK;
+       play_effect(CUE_NECKLACE);
        box(0, "Emily... what has he done to you?");
      }},
     {449, [] { do_fadeout(); }},

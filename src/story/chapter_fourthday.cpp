@@ -18,7 +18,7 @@ void gardentriggers() {
 }
 
 // The grave under the flower bed at (25, 3).
-void grave(int floor) { floorMap[25][3] = floor; }
+void grave(int floor) { setfloor(GRAVECELL, floor); }
 
 const StateRow rows[] = {
     // The start of the day: the cries below have stopped, and he has heard the silence.
@@ -39,23 +39,23 @@ const StateRow rows[] = {
     {1704, [] { boxm(3, "Not far. Take the air, my dear."); }},
     {1705, [] { do_fadein(); }},
     {1706, [] {
-       backdrop = 1;
-       play_effect(28);
+       backdrop = BACKDROP_SKY;
+       play_effect(CUE_FOURTHDAY);
        intoworld(1710);
      }},
 
     // The world of the fourth day: a pink sky, every door to the north open, the garden
     // waiting behind the passage with its shovel, and the dead man still in his chains.
     {1710, [] {
-       backdrop = 2;
+       backdrop = BACKDROP_PINK;
        emptyworld();
        set_player(1);
-       worldMap[13][18] = 40;
+       setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        openhalldoors();
-       worldMap[11][32] = 8;
-       worldMap[11][12] = 0;
-       worldMap[13][6] = 0;
-       worldMap[21][6] = 0;
+       setblock(FRONTDOORCELL, BLOCK_DOOR);
+       setdoor(DOOR_TORTURE, BLOCK_OPEN);
+       setdoor(DOOR_ARMORY, BLOCK_OPEN);
+       setdoor(DOOR_GARDEN, BLOCK_OPEN);
        game.addobject(24, 8, 211, "Open Door");
        game.addobject(13, 18, 1770, "Investigage next room");
        addroom("treasury");
@@ -69,7 +69,7 @@ const StateRow rows[] = {
 
     // The dead man.
     {1715, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "He hangs there still. No one came.");
      }},
     {1716, [] {
@@ -91,7 +91,7 @@ const StateRow rows[] = {
     // The burial: back through the castle for the body, out to the flower bed, and the spade.
     {1725, [] {
        game.removeobject(1725);
-       mode(1);
+       mode(MODE_TEXT);
        boxm(2, "A shovel, left among the flowers,",
             "and the earth here is soft and deep.");
      }},
@@ -103,7 +103,7 @@ const StateRow rows[] = {
        game.removetrigger(1720);
        game.removetrigger(1721);
        game.removeobject(1715);
-       mode(2);
+       mode(MODE_LOCKED);
        next();
      }},
     {1728, [] { faceq(0.0f); }},
@@ -143,7 +143,7 @@ const StateRow rows[] = {
     {1755, [] {
        shadows = 2;
        gardentriggers();
-       mode(1);
+       mode(MODE_TEXT);
        next();
      }},
     {1756, [] { faceq(HALF); }},
@@ -168,12 +168,12 @@ const StateRow rows[] = {
     {1770, [] {
        game.removeobject(1770);
        posX = 13.5;
-       mode(2);
+       mode(MODE_LOCKED);
        next();
      }},
     {1771, [] { faceq(QUARTER); }},
     {1772, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "The passage again. But today the",
            "air that comes through it is sweet.");
      }},
@@ -182,13 +182,13 @@ const StateRow rows[] = {
            "that never opened been unlocked?");
      }},
     {1774, [] {
-       worldMap[13][18] = 0;
+       setblock(BOOKCASECELL, BLOCK_OPEN);
        bookcasesound();
        wait(10);
      }},
     {1775, [] { box(2, "Then let me see where it leads."); }},
     {1776, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        moveyq(-0.2, 8.5);
      }},
     {1777, [] { faceq(HALF); }},
@@ -198,22 +198,22 @@ const StateRow rows[] = {
     {1781, [] {
        shadows = 2;
        gardentriggers();
-       mode(1);
+       mode(MODE_TEXT);
        next();
      }},
     {1782, [] { box(2, "A garden, walled in and full of sun."); }},
     {1783, [] {
-       play_effect(34);
+       play_effect(CUE_SECRET);
        endscene();
      }},
 
     // The grave: the bed broken open, the body laid in, the earth put back.
     {1800, [] {
-       grave(25);
+       grave(FLOOR_FLOWERBED);
        wait(20);
      }},
     {1801, [] {
-       grave(0);
+       grave(FLOOR_NONE);
        wait(20);
      }},
     {1802, [] { faceq(0.0f); }},
@@ -228,24 +228,24 @@ const StateRow rows[] = {
     {1808, [] { faceq(QUARTER); }},
     {1809, [] { wait(20); }},
     {1810, [] {
-       grave(25);
+       grave(FLOOR_FLOWERBED);
        bedtriggers(1850);
        wait(20);
      }},
     {1811, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "Rest now. No chain can hold you here.");
      }},
     {1812, [] {
-       play_effect(33);
+       play_effect(CUE_BURIED);
        endscene();
      }},
 
     // Going to bed, with earth still under her nails.
     {1850, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(1850);
-       backdrop = 0;
+       backdrop = BACKDROP_BLACK;
        next();
      }},
     {1851, [] { do_fadeout(); }},

@@ -13,7 +13,7 @@ const StateRow rows[] = {
     // In the bedroom: he has seen her hands, and she has no good answer.
     {2100, [] {
        savestate(2100);
-       mode(1);
+       mode(MODE_TEXT);
        emptyworld();
        game.orlenapos();
        boxm(3, "There is earth under your nails.");
@@ -45,24 +45,24 @@ const StateRow rows[] = {
      }},
     {2111, [] { do_fadein(); }},
     {2112, [] {
-       backdrop = 1;
-       play_effect(41);
+       backdrop = BACKDROP_SKY;
+       play_effect(CUE_ARMORY);
        intoworld(2115);
      }},
 
     // The world of the fourth night: every door to the north open but the gate, and the
     // garden with its turned bed and its shovel.
     {2115, [] {
-       backdrop = 1;
+       backdrop = BACKDROP_SKY;
        emptyworld();
-       worldMap[13][18] = 0;
-       worldMap[14][23] = 0;
-       worldMap[19][23] = 0;
-       worldMap[11][32] = 8;
-       worldMap[11][12] = 0;
-       worldMap[13][6] = 0;
-       worldMap[21][6] = 0;
-       floorMap[25][3] = 25;
+       setblock(BOOKCASECELL, BLOCK_OPEN);
+       setdoor(DOOR_LIBRARY, BLOCK_OPEN);
+       setdoor(DOOR_BEDROOM, BLOCK_OPEN);
+       setblock(FRONTDOORCELL, BLOCK_DOOR);
+       setdoor(DOOR_TORTURE, BLOCK_OPEN);
+       setdoor(DOOR_ARMORY, BLOCK_OPEN);
+       setdoor(DOOR_GARDEN, BLOCK_OPEN);
+       setfloor(GRAVECELL, FLOOR_FLOWERBED);
        game.addobject(24, 8, 411, "Open Door");
        game.addobject(25, 3, 2120, "Examine Ground");
        game.addobject(29, 5, 2122, "Take Shovel");
@@ -73,7 +73,7 @@ const StateRow rows[] = {
 
     // The first step into the garden.
     {2118, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(2118);
        box(0, "A garden, here? It smells of earth.");
      }},
@@ -100,16 +100,16 @@ const StateRow rows[] = {
 
     // The grave opens.
     {2130, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        game.removeobject(2130);
        wait(10);
      }},
     {2131, [] {
-       floorMap[25][3] = 109;
+       setfloor(GRAVECELL, FLOOR_BLACK);
        wait(20);
      }},
     {2132, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(0, "Bones. Only bones and rags, and yet",
            "this earth was turned today.");
      }},
@@ -132,21 +132,21 @@ const StateRow rows[] = {
             "the gate at the end of the gallery.");
      }},
     {2138, [] {
-       play_effect(25);
+       play_effect(CUE_KEY);
        endscene();
      }},
 
     // The gate: the key turns, and the night ends on the threshold.
     {2140, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removeobject(2140);
        box(0, "It turns. Emily, I am coming.");
        doorsound(24, 8);
-       backdrop = 0;
+       backdrop = BACKDROP_BLACK;
      }},
     {2141, [] { do_fadeout(); }},
     {2142, [] {
-       mode(1);
+       mode(MODE_TEXT);
        jump(2400);
      }},
 };

@@ -11,7 +11,7 @@ namespace {
 const StateRow rows[] = {
     // A new game: Jeff at the end of the hedge lane, every door shut.
     {1, [] {
-       backdrop = 1;
+       backdrop = BACKDROP_SKY;
        game.placeDoors("ccccccccccc");
        halldoors();
        turnto(0.0f);
@@ -23,8 +23,8 @@ const StateRow rows[] = {
     // Bed: the search ends at her empty bed, and the night closes over him.
     {7, [] {
        game.removeobject(7);
-       mode(1);
-       backdrop = 0;
+       mode(MODE_TEXT);
+       backdrop = BACKDROP_BLACK;
        box(0, "Cold. No one has lain here tonight.");
      }},
     {8, [] { do_fadeout(); }},
@@ -32,13 +32,13 @@ const StateRow rows[] = {
 
     // The meeting on the bridge.
     {100, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        game.removetrigger(100);
        next();
      }},
     {101, [] { faceq(QUARTER); }},
     {102, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(1, "Jeff, you came! I was afraid...");
      }},
     {103, [] { box(0, "You wrote, and I came. How else?"); }},
@@ -66,28 +66,28 @@ const StateRow rows[] = {
      }},
     {110, [] { box(1, "Quickly now. The light is going."); }},
     {111, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        removesprites(45);
        addsprite(12.5, 50.5, 46);
-       play_effect(2);
+       play_effect(CUE_EMILYLEADS);
        next();
      }},
     // She walks ahead; Jeff may follow at his own pace.
     {112, [] {
-       mode(0);
+       mode(MODE_WALK);
        movesprite(0.0, -0.25, 46);
        if (getspritey(46) < 33.6) next();
      }},
     {113, [] {
        removesprites(46);
        addsprite(12.5, 33.6, 45);
-       mode(0);
+       mode(MODE_WALK);
        jump(0);
      }},
 
     // The start of the lane: Jeff thinks of her on the way in.
     {130, [] {
-       mode(1);
+       mode(MODE_TEXT);
        numsprites = 0;
        game.removetriggers(20, 49);
        next();
@@ -106,15 +106,15 @@ const StateRow rows[] = {
            "No. She sent for me. I will go on.");
      }},
     {135, [] {
-       mode(2);
-       play_effect(1);
+       mode(MODE_LOCKED);
+       play_effect(CUE_GARDENNIGHT);
        next();
      }},
     {136, [] {
        triggerrow(10, 12, 52, 100);
        triggerrow(10, 12, 34, 140);
        game.addtrigger(2, 56, 139);
-       worldMap[10][65] = 5;  // the lane closes behind him
+       setblock(WAYBACKCELL, BLOCK_BLACK);  // the lane closes behind him
        addroom("frontgarden");
        endscene();
      }},
@@ -127,13 +127,13 @@ const StateRow rows[] = {
 
     // At the front door.
     {140, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        game.removetrigger(140);
        next();
      }},
     {141, [] { faceq(QUARTER); }},
     {142, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(1, "Inside, the halls are dark. Keep",
            "quiet, and do not call my name.");
      }},
@@ -148,20 +148,20 @@ const StateRow rows[] = {
      }},
     {145, [] { box(1, "Inside. You will know everything."); }},
     {146, [] {
-       worldMap[11][32] = 0;
+       setblock(FRONTDOORCELL, BLOCK_OPEN);
        doorsound(11, 32);
        wait(15);
      }},
     {147, [] { box(1, "Count to ten, then follow me in."); }},
     {148, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        removesprites(45);
        addsprite(12.5, 33.6, 46);
-       play_effect(3);
+       play_effect(CUE_EMILYINSIDE);
        next();
      }},
     {149, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        movesprite(0.0, -0.35, 46);
        if (getspritey(46) < 25.5) next();
      }},
@@ -178,13 +178,13 @@ const StateRow rows[] = {
     // Inside: the door shuts behind him and she is nowhere.
     {5020, [] {
        game.removetrigger(5020);
-       mode(2);
+       mode(MODE_LOCKED);
        next();
      }},
     {5021, [] { faceq(THREEQ); }},
     {5022, [] { wait(10); }},
     {5023, [] {
-       worldMap[11][32] = 8;
+       setblock(FRONTDOORCELL, BLOCK_DOOR);
        doorsound(11, 32);
        wait(10);
      }},
@@ -194,7 +194,7 @@ const StateRow rows[] = {
        endscene();
      }},
     {5030, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(5030);
        box(0, "Emily? Are you in here?");
      }},
@@ -205,7 +205,7 @@ const StateRow rows[] = {
      }},
     {5032, [] { endscene(); }},
     {5040, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(5040);
        box(0, "Emily, where are you? Answer me!");
      }},

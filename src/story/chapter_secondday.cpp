@@ -13,7 +13,7 @@ const StateRow rows[] = {
     // The prisoner. He has waited years for anyone to come.
     {300, [] {
        game.removeobject(300);
-       mode(1);
+       mode(MODE_TEXT);
        boxm(2, "Sir? Can you hear me? Who are you?");
      }},
     {301, [] { boxm(4, "Light... it hurts... put it out..."); }},
@@ -52,14 +52,14 @@ const StateRow rows[] = {
        game.addtrigger(13, 19, 5000);
        bedtriggers(720);
        game.addobject(2, 10, 800, "Talk to prisoner");
-       play_effect(34);
+       play_effect(CUE_SECRET);
        endscene();
      }},
 
     // The start of the day: the lord goes out, and leaves her the keys.
     {700, [] {
        savestate(700);
-       mode(1);
+       mode(MODE_TEXT);
        bedside();
        emptyworld();
        set_player(1);
@@ -77,25 +77,25 @@ const StateRow rows[] = {
      }},
     {704, [] { do_fadein(); }},
     {705, [] {
-       backdrop = 1;
-       play_effect(15);
+       backdrop = BACKDROP_SKY;
+       play_effect(CUE_SECONDDAY);
        intoworld(710);
      }},
 
     // The passage and the door beyond it.
     {706, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "Someone has put the book back here.",
            "He knows. And yet here I am again.");
      }},
     {707, [] {
        game.removeobject(706);
-       worldMap[13][18] = 0;
+       setblock(BOOKCASECELL, BLOCK_OPEN);
        bookcasesound();
        endscene();
      }},
     {708, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removeobject(708);
        game.opendoor(4);
        box(2, "Yesterday this door was locked.",
@@ -109,9 +109,9 @@ const StateRow rows[] = {
        game.placeDoors("lccccllllll");
        std::pair<int, int> door4 = game.getDoor(4);
        game.addobject(door4.first, door4.second, 708, "Open Door");
-       worldMap[13][18] = 40;
+       setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        openhalldoors();
-       worldMap[11][32] = 8;
+       setblock(FRONTDOORCELL, BLOCK_DOOR);
        doorobjects(211, {{13, 6}, {21, 6}, {24, 8}});
        game.addobject(13, 18, 706, "Open secret passage");
        game.addtrigger(13, 17, 238);
@@ -127,11 +127,11 @@ const StateRow rows[] = {
     // The chamber's mouth: she turns and sees him.
     {711, [] {
        game.removetrigger(711);
-       mode(2);
+       mode(MODE_LOCKED);
        faceq(0.0f);
      }},
     {712, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "Dear God. There is a man in there.");
      }},
     {713, [] { box(2, "Chained... and he is still alive."); }},
@@ -140,13 +140,13 @@ const StateRow rows[] = {
     // Going to bed: his cries go on until the day has faded out.
     {720, [] {
        game.removetrigger(720);
-       backdrop = 0;
-       mode(1);
+       backdrop = BACKDROP_BLACK;
+       mode(MODE_TEXT);
        next();
      }},
     {721, [] { do_fadeout(); }},
     {722, [] {
-       deactivate_sound(0);
+       deactivate_sound(SOUND_PRISONER);
        jump(1100);
      }},
 
@@ -160,17 +160,17 @@ const StateRow rows[] = {
     // Out through the passage after the prisoner: it shuts, and she does not open it again.
     {5000, [] {
        game.removetrigger(5000);
-       mode(2);
+       mode(MODE_LOCKED);
        next();
      }},
     {5001, [] { faceq(QUARTER); }},
     {5002, [] { walkback(); }},
     {5003, [] {
-       worldMap[13][18] = 40;
+       setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        wait(10);
      }},
     {5004, [] {
-       mode(1);
+       mode(MODE_TEXT);
        box(2, "Let it stay shut. Let it stay shut.");
      }},
     {5005, [] {

@@ -39,8 +39,8 @@ const StateRow rows[] = {
      }},
     {1106, [] { do_fadein(); }},
     {1107, [] {
-       backdrop = 1;
-       play_effect(17);
+       backdrop = BACKDROP_SKY;
+       play_effect(CUE_BLOODTRAIL);
        intoworld(1110);
      }},
 
@@ -57,7 +57,7 @@ const StateRow rows[] = {
 
     // The doorway of the chamber.
     {1112, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(1112);
        box(0, "Last night this door would not",
            "move. Tonight it opens for me.");
@@ -67,13 +67,13 @@ const StateRow rows[] = {
 
     // Any of the stains: the first one he kneels by ends the night.
     {1115, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.prompttime = 0;  // a stale prompt would start this again next chapter
        box(0, "Blood. Still wet, and a trail of it.");
      }},
     {1116, [] { box(0, "Someone was dragged here, or carried."); }},
     {1117, [] {
-       backdrop = 0;
+       backdrop = BACKDROP_BLACK;
        box(0, "Emily... God, let it not be yours.");
      }},
     {1118, [] { do_fadeout(); }},

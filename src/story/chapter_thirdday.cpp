@@ -13,7 +13,7 @@ const StateRow rows[] = {
     // The start of the day: he is going out again, and he has noticed something.
     {1300, [] {
        savestate(1300);
-       mode(1);
+       mode(MODE_TEXT);
        morning();
        boxm(2, "You were gone before I woke, my lord.");
      }},
@@ -26,18 +26,18 @@ const StateRow rows[] = {
     {1304, [] { do_fadein(); }},
     {1305, [] {
        prisonersound();
-       play_effect(19);
+       play_effect(CUE_THIRDDAY);
        intoworld(1310);
      }},
 
     // The world of the third day: the chamber and the armory both open, the dagger on its rack.
     {1310, [] {
        emptyworld();
-       worldMap[13][18] = 40;
+       setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        openhalldoors();
-       worldMap[11][32] = 8;
-       worldMap[11][12] = 0;
-       worldMap[13][6] = 0;
+       setblock(FRONTDOORCELL, BLOCK_DOOR);
+       setdoor(DOOR_TORTURE, BLOCK_OPEN);
+       setdoor(DOOR_ARMORY, BLOCK_OPEN);
        doorobjects(211, {{21, 6}, {24, 8}});
        game.addobject(13, 18, 245, "Open secret passage");
        game.addtrigger(13, 17, 238);
@@ -52,7 +52,7 @@ const StateRow rows[] = {
 
     // The dagger. From wherever she took it, she walks down to him.
     {1320, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removeobject(1320);
        removesprites(66);
        game.removeobject(800);
@@ -65,7 +65,7 @@ const StateRow rows[] = {
      }},
     {1322, [] { box(2, "God forgive me for what I do."); }},
     {1323, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        faceq(HALF);
      }},
     {1324, [] { stepx(0.15, 13.5); }},
@@ -78,7 +78,7 @@ const StateRow rows[] = {
     {1331, [] { faceq(0.0f); }},
     {1332, [] { stepx(-0.15, 3.5); }},
     {1333, [] {
-       mode(1);
+       mode(MODE_TEXT);
        boxm(4, "You came back... the blade... yes...");
      }},
     {1334, [] { boxm(2, "Close your eyes. It will be quick."); }},
@@ -86,32 +86,32 @@ const StateRow rows[] = {
     {1336, [] { boxm(4, "Thank you... lady... thank you..."); }},
     // His cry stops for good; a scream, a silence, and he hangs still.
     {1337, [] {
-       deactivate_sound(0);
-       play_effect(44);
+       deactivate_sound(SOUND_PRISONER);
+       play_effect(CUE_SCREAM);
        wait(60);
      }},
     {1338, [] {
-       mode(2);
+       mode(MODE_LOCKED);
        removesprites(51);
        addsprite(3.5, 10.5, 65);
        next();
      }},
     {1339, [] { stepx(0.1, 4.5); }},
     {1340, [] {
-       mode(1);
+       mode(MODE_TEXT);
        bedtriggers(1360);
        game.addobject(11, 2, 1355, "Return Dagger");
        boxm(2, "It is done. I must put the blade",
             "back where it was, before he comes.");
      }},
     {1341, [] {
-       play_effect(18);
+       play_effect(CUE_HANGED);
        endscene();
      }},
 
     // The armory: seen once, on her first step into its doorway.
     {1350, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(1350);
        box(2, "The armory. Open, like the others.");
      }},
@@ -125,13 +125,13 @@ const StateRow rows[] = {
            "or would it be murder?");
      }},
     {1354, [] {
-       play_effect(29);
+       play_effect(CUE_DAGGER);
        endscene();
      }},
 
     // The dagger back on its rack, blood and all; now the bed will have her.
     {1355, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removeobject(1355);
        game.removetrigger(1360);
        bedtriggers(1370);
@@ -142,20 +142,20 @@ const StateRow rows[] = {
 
     // The bed, with the dagger still in her hand.
     {1360, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(1360);
        box(2, "Not yet. I still hold the dagger,",
            "and it is red to the hilt.");
      }},
     {1361, [] { box(2, "It must go back to the armory."); }},
     {1362, [] {
-       play_effect(22);
+       play_effect(CUE_WARNING);
        endscene();
      }},
 
     // Going to bed.
     {1370, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(1370);
        do_fadeout();
      }},

@@ -16,7 +16,7 @@ const StateRow rows[] = {
        numsprites = 0;
        cleartables();
        game.orlenapos();
-       mode(1);
+       mode(MODE_TEXT);
        boxm(3, "Someone was in my armory today.");
      }},
     {1501, [] { boxm(2, "In your armory? Who would dare?"); }},
@@ -32,18 +32,18 @@ const StateRow rows[] = {
      }},
     {1506, [] { do_fadein(); }},
     {1507, [] {
-       play_effect(26);
+       play_effect(CUE_DARKCHAMBER);
        intoworld(1510);
      }},
 
     // The world of the third night: the passage and both doors beyond it open, the dagger red.
     {1510, [] {
        emptyworld();
-       worldMap[13][18] = 0;
+       setblock(BOOKCASECELL, BLOCK_OPEN);
        openhalldoors();
-       worldMap[11][32] = 8;
-       worldMap[13][6] = 0;
-       worldMap[11][12] = 0;
+       setblock(FRONTDOORCELL, BLOCK_DOOR);
+       setdoor(DOOR_ARMORY, BLOCK_OPEN);
+       setdoor(DOOR_TORTURE, BLOCK_OPEN);
        doorobjects(411, {{21, 6}, {24, 8}});
        addsprite(12.0, 2.0, 67);
        game.addobject(11, 2, 1530, "Examine Bloody Dagger");
@@ -53,7 +53,7 @@ const StateRow rows[] = {
 
     // The armory doorway.
     {1520, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removetrigger(1520);
        box(0, "I slept on the stones like a dead",
            "man. And now this door stands open.");
@@ -67,7 +67,7 @@ const StateRow rows[] = {
 
     // The dagger: the night ends when he has seen the blood on it.
     {1530, [] {
-       mode(1);
+       mode(MODE_TEXT);
        game.removeobject(1530);
        removesprites(67);
        box(0, "A dagger, and the blood on it is",
@@ -79,13 +79,13 @@ const StateRow rows[] = {
            "someone else do it for him?");
      }},
     {1533, [] {
-       play_effect(29);
+       play_effect(CUE_DAGGER);
        box(0, "Be alive, Emily. Only be alive.");
-       backdrop = 0;
+       backdrop = BACKDROP_BLACK;
      }},
     {1534, [] { do_fadeout(); }},
     {1535, [] {
-       mode(1);
+       mode(MODE_TEXT);
        jump(1700);
      }},
 };

@@ -49,7 +49,7 @@ void gameclass::placeDoors(const std::string& doors) {
     const DoorRow& d = doortable[i];
     switch (doors[i]) {
       case 'o':
-        worldMap[d.x][d.y] = 0;
+        worldMap[d.x][d.y] = BLOCK_OPEN;
         removeobjectatpos(d.x, d.y);
         break;
       case 'c':
@@ -70,9 +70,9 @@ void gameclass::placeDoors(const std::string& doors) {
 void gameclass::opendoor(int door) {
   if (!isdoor(door)) return;
   const DoorRow& d = doortable[door];
-  place_sound(2, (float)d.x, (float)d.y);  // the cell's corner, as the map stores it
-  activate_sound(2);
-  worldMap[d.x][d.y] = 0;
+  place_sound(SOUND_DOOR, (float)d.x, (float)d.y);  // the cell's corner, as the map stores it
+  activate_sound(SOUND_DOOR);
+  worldMap[d.x][d.y] = BLOCK_OPEN;
 }
 
 namespace {
@@ -87,7 +87,7 @@ void opennext(int door, int then) {
 // The hall doors carry objects of the story's own, states 5 and 6.
 void openhall(int door) {
   std::pair<int, int> c = game.getDoor(door);
-  worldMap[c.first][c.second] = 0;
+  worldMap[c.first][c.second] = BLOCK_OPEN;
   game.removeobject(4 + door);
   jump(0);
   doorsound(c.first, c.second);

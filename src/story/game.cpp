@@ -122,7 +122,7 @@ gfx::ColorRGB gameclass::getnocol(int d) { return rgb(128 - d, 128 - d, 128 - d)
 
 void gameclass::orlenapos() {
   set_player(1);
-  gamemode = 1;
+  gamemode = MODE_TEXT;
   changedir(-realdir);
   moveto(23.5, 19.5);
 }

@@ -49,10 +49,10 @@ void (*statebody(int state))() {
 
 void gameclass::updatestate() {
   // The open box's counters run in every frame, whatever the script is doing.
-  if (textboxtype == 1 || textboxtype == 2) {
+  if (textboxtype == BOX_TIMED || textboxtype == BOX_TYPED) {
     textcount++;
-    if (textboxtype == 1 && textcount > textduration) removetextbox();
-  } else if (textboxtype == 3) {
+    if (textboxtype == BOX_TIMED && textcount > textduration) removetextbox();
+  } else if (textboxtype == BOX_SHOWN) {
     textcount--;
     if (textcount <= 0) removetextbox();
   }
@@ -77,11 +77,11 @@ void jumpwait(int n, int frames) {
 }
 void intoworld(int n) {
   jump(n);
-  mode(0);
+  mode(MODE_WALK);
 }
 void endscene() {
   game.state = 0;
-  game.gamemode = 0;
+  game.gamemode = MODE_WALK;
 }
 void mode(int n) { game.gamemode = n; }
 void cleartables() {
@@ -95,12 +95,12 @@ void emptyworld() {
 }
 
 void say(int speaker, bool setmode, const std::vector<std::string>& lines) {
-  game.settextbox(lines.empty() ? std::string() : lines[0], speaker, 2, 180, setmode);
+  game.settextbox(lines.empty() ? std::string() : lines[0], speaker, BOX_TYPED, 180, setmode);
   for (size_t i = 1; i < lines.size(); i++) game.addline(lines[i]);
 }
 
 static void question(int speaker, const std::string& q, int no, bool setmode) {
-  game.settextbox(q, speaker, 4, 180, setmode);
+  game.settextbox(q, speaker, BOX_YESNO, 180, setmode);
   game.addline("YES");
   game.addline("NO");
   game.nostate = no;
@@ -109,7 +109,7 @@ void ask(int speaker, const std::string& q, int no) { question(speaker, q, no, f
 void askm(int speaker, const std::string& q, int no) { question(speaker, q, no, true); }
 
 void single(int speaker, const std::string& q) {
-  game.settextbox(q, speaker, 5, 180, true);
+  game.settextbox(q, speaker, BOX_SINGLE, 180, true);
   game.addline("YES");
 }
 
@@ -165,29 +165,34 @@ void bedtriggers(int state) {
 void triggerrow(int x0, int x1, int y, int state) {
   for (int x = x0; x <= x1; x++) game.addtrigger(x, y, state);
 }
+void setdoor(int door, int block) {
+  std::pair<int, int> c = game.getDoor(door);
+  worldMap[c.first][c.second] = block;
+}
+void shutdoor(int door) { setdoor(door, game.doorTile(door, false)); }
 void halldoors() {
   game.addobject(14, 23, 5, "Open Door");
   game.addobject(19, 23, 6, "Open Door");
 }
 void openhalldoors() {
   game.addobject(14, 23, 5, "Open Door");
-  worldMap[14][23] = 8;
+  shutdoor(DOOR_LIBRARY);
   game.addobject(19, 23, 6, "Open Door");
-  worldMap[19][23] = 8;
+  shutdoor(DOOR_BEDROOM);
 }
 void doorobjects(int state, std::initializer_list<std::pair<int, int>> cells) {
   for (const std::pair<int, int>& c : cells) game.addobject(c.first, c.second, state, "Open Door");
 }
 
 void bookcasesound() {
-  place_sound(3, 13, 18);
-  activate_sound(3);
+  place_sound(SOUND_BOOKCASE, BOOKCASECELL.x, BOOKCASECELL.y);
+  activate_sound(SOUND_BOOKCASE);
 }
 void doorsound(int x, int y) {
-  place_sound(2, (float)x, (float)y);
-  activate_sound(2);
+  place_sound(SOUND_DOOR, (float)x, (float)y);
+  activate_sound(SOUND_DOOR);
 }
 void prisonersound() {
-  place_sound(0, 2, 10);
-  activate_sound(0);
+  place_sound(SOUND_PRISONER, 2, 10);
+  activate_sound(SOUND_PRISONER);
 }

@@ -101,6 +101,8 @@ void bedtriggers(int state);  // both bed cells share a state, so one removetrig
 void triggerrow(int x0, int x1, int y, int state);
 void halldoors();             // the hall's two door objects, states 5 and 6
 void openhalldoors();         // the same, with both doorways standing open
+void setdoor(int door, int block);  // the door's cell holds block
+void shutdoor(int door);             // the door's cell holds its closed, unlocked block
 // An "Open Door" object on each cell, all of them leading to one state.
 void doorobjects(int state, std::initializer_list<std::pair<int, int>> cells);
 

@@ -13,7 +13,7 @@ const int KEY_SPACE = 32, KEY_Z = 122, KEY_UP = 273, KEY_DOWN = 274;
 
 void gameclass::settextbox(const std::string& text, int who, int type, int duration,
                            bool setmode) {
-  if (setmode) gamemode = 1;
+  if (setmode) gamemode = MODE_TEXT;
   choice = 0;
   textline[0] = text;
   numlines = 1;
@@ -39,7 +39,7 @@ void gameclass::addline(const std::string& text) {
 }
 
 void gameclass::removetextbox() {
-  textboxtype = 0;
+  textboxtype = BOX_NONE;
   textboxon = false;
 }
 
@@ -47,30 +47,30 @@ void textboxinput() {
   sound_walk(false);
   gfx::readKeys();
 
-  if ((gfx::keyDown(KEY_Z) || gfx::keyDown(KEY_SPACE)) && game.textboxtype == 2 &&
+  if ((gfx::keyDown(KEY_Z) || gfx::keyDown(KEY_SPACE)) && game.textboxtype == BOX_TYPED &&
       game.texttyping)
     game.textcount += 8;
 
   if ((gfx::keyPressed(KEY_Z) || gfx::keyPressed(KEY_SPACE)) && game.textboxon) {
-    if (game.textboxtype == 4) {
+    if (game.textboxtype == BOX_YESNO) {
       game.removetextbox();
       if (game.choice == 0) {
         game.state = game.nextstate;
       } else {
         game.state = game.nostate;
-        if (game.nostate == 0) game.gamemode = 0;  // declining ends the scene
+        if (game.nostate == 0) game.gamemode = MODE_WALK;  // declining ends the scene
       }
-    } else if (game.textboxtype == 5) {
+    } else if (game.textboxtype == BOX_SINGLE) {
       game.removetextbox();
       game.state = game.nextstate;
-    } else if (game.nextstate >= 0 && rendermode != 4 && game.statedelay == 0 &&
+    } else if (game.nextstate >= 0 && rendermode != RENDER_FADE && game.statedelay == 0 &&
                !game.texttyping) {
       game.removetextbox();
       game.state = game.nextstate;
     }
   }
 
-  if (game.textboxtype == 4) {
+  if (game.textboxtype == BOX_YESNO) {
     optiondelay--;
     if (optiondelay <= 0) {
       optiondelay = 0;
@@ -135,7 +135,7 @@ void drawtextbox() {
 }
 
 void drawprompt() {
-  if (game.prompttime <= 0 || game.gamemode != 0) return;  // only while walking
+  if (game.prompttime <= 0 || game.gamemode != MODE_WALK) return;  // only while walking
   gfx::drawRect(10, 10, 310, 22, gfx::RGB_Textbox);
   line(game.prompttext, 13, game.gettextcol(qglow / 4));
 }

@@ -8,6 +8,25 @@ extern int floorMap[MAPSIZE][MAPSIZE];
 extern int ceillingMap[MAPSIZE][MAPSIZE];
 extern int mapWidth, mapHeight;
 
+// Wall blocks the story writes into worldMap (numbers of the block table).
+const int BLOCK_OPEN = 0;        // no wall: a doorway standing open
+const int BLOCK_BLACK = 5;       // "black": a way closed for good
+const int BLOCK_DOOR = 8;        // "door": the hall's wooden doors, shut
+const int BLOCK_BOOKCASE2 = 40;  // "bookcase 2": the shelf that hides the passage, shut
+// Floors the story writes into floorMap.
+const int FLOOR_NONE = 0;         // no floor: the black backdrop shows through
+const int FLOOR_FLOWERBED = 25;   // "flower bed"
+const int FLOOR_BLACK = 109;      // "black impassible"
+
+// Cells the story knows by name.
+struct MapCell { int x, y; };
+const MapCell BOOKCASECELL = {13, 18};   // the secret bookcase in the library's north wall
+const MapCell FRONTDOORCELL = {11, 32};  // the castle's front door
+const MapCell WAYBACKCELL = {10, 65};    // the hedge lane behind Jeff's start
+const MapCell GRAVECELL = {25, 3};       // the flower bed in the back garden where the grave is dug
+inline void setblock(MapCell c, int block) { worldMap[c.x][c.y] = block; }
+inline void setfloor(MapCell c, int floor) { floorMap[c.x][c.y] = floor; }
+
 // Reads "data/maps/" + name + ".map". Called when a game starts.
 void loadmap(const std::string& name);
 // Reads one map file by path; loadmap and the map tools call it. A header with a
