@@ -20,6 +20,34 @@ static int texelcoord(double p) {
   return (int)q & 31;
 }
 
+// What each floor row needs that does not depend on the column: its distance and its light as
+// a table from a halved channel to its shaded value. Rebuilt when the light settings change.
+struct FloorRow { double rowDist; uint8_t level[128]; };
+static FloorRow rows[SCREENH + 1];
+static float rowslighting = -1;
+static int rowsshadows = -1;
+
+static void preparerows() {
+  if (lighting == rowslighting && shadows == rowsshadows) return;
+  const int h = SCREENH;
+  for (int y = h / 2 + 1; y <= h; y++) {
+    FloorRow& row = rows[y];
+    row.rowDist = h / (2.0 * y - h);
+    float L = lighting / row.rowDist;
+    if (!(L >= 0)) L = 0;
+    if (L > 1 || shadows == 2) L = 1;
+    const double factor = double(2 * L);
+    for (int v = 0; v < 128; v++) row.level[v] = uint8_t(int(double(v) * factor));
+  }
+  rowslighting = lighting;
+  rowsshadows = shadows;
+}
+
+static inline uint32_t rowshade(const FloorRow& row, uint32_t c) {
+  return uint32_t(row.level[c >> 16]) << 16 | uint32_t(row.level[(c >> 8) & 0xFF]) << 8 |
+         row.level[c & 0xFF];
+}
+
 void castfloor(int x, const ColumnHit& hit) {
   const int h = SCREENH;
   double fx, fy;
@@ -32,23 +60,30 @@ void castfloor(int x, const ColumnHit& hit) {
   }
   int sliceEnd = hit.sliceEnd;
   if (sliceEnd < 0) sliceEnd = h;
+  preparerows();
 
+  uint32_t* column = buffer + x * h;
+  // The texels of the last floor and ceiling values met: neighbouring rows mostly share them.
+  int lastf = 0, lastg = 0;
+  const uint32_t *ftex = blanktexture, *gtex = blanktexture;
+  const bool dissolving = rendermode == 4;
+  const float share = fadeblackness * 100;
+  const double wallDist = hit.wallDist, eyeX = posX, eyeY = posY;
   for (int y = sliceEnd + 1; y <= h; y++) {
-    double rowDist = h / (2.0 * y - h);
-    double weight = rowDist / hit.wallDist;
-    double floorPX = weight * fx + (1 - weight) * posX;
-    double floorPY = weight * fy + (1 - weight) * posY;
+    const FloorRow& row = rows[y];
+    double weight = row.rowDist / wallDist;
+    double floorPX = weight * fx + (1 - weight) * eyeX;
+    double floorPY = weight * fy + (1 - weight) * eyeY;
     int texel = texelcoord(floorPY) * 32 + texelcoord(floorPX);
     int cx = gridcell(floorPX), cy = gridcell(floorPY);
-
-    float L = lighting / rowDist;
-    if (!(L >= 0)) L = 0;
-    if (L > 1 || shadows == 2) L = 1;
-
     int f = floorMap[cx][cy];
-    if (f > 0) storepixel(x, y - 1, (texels(f - 1)[texel] >> 1) & 0x7F7F7F, L);
+    if (f != lastf) { lastf = f; ftex = texels(f - 1); }
+    if (f > 0 && (!dissolving || !(dissolveroll(x, y - 1) < share)))
+      column[y - 1] = rowshade(row, (ftex[texel] >> 1) & 0x7F7F7F);
     int g = ceillingMap[cx][cy];
-    if (g > 0) storepixel(x, h - y, (texels(g - 1)[texel] >> 1) & 0x7F7F7F, L);
+    if (g != lastg) { lastg = g; gtex = texels(g - 1); }
+    if (g > 0 && (!dissolving || !(dissolveroll(x, h - y) < share)))
+      column[h - y] = rowshade(row, (gtex[texel] >> 1) & 0x7F7F7F);
   }
 }
 

@@ -40,6 +40,13 @@ inline int dissolveroll(int x, int y) {
   return int(((v >> 16) * 100) >> 16);
 }
 
+// gfx::dim's arithmetic, inline, for channels of at most 127 (the halved texels) and a factor
+// in [0, 2]: each channel times the factor, truncated. f is the float factor widened to double.
+inline uint32_t shade(uint32_t c, double f) {
+  uint32_t r = uint32_t(int(double(c >> 16) * f)), g = uint32_t(int(double((c >> 8) & 0xFF) * f));
+  return r << 16 | g << 8 | uint32_t(int(double(c & 0xFF) * f));
+}
+
 // Every wall, floor and ceiling pixel goes through here; the dissolve withholds a share of them.
 inline void storepixel(int x, int y, uint32_t c, float L) {
   if (rendermode == 4 && dissolveroll(x, y) < fadeblackness * 100) return;

@@ -65,16 +65,23 @@ void drawsprites() {
     int colTo = sprW / 2 + centreCol;
     if (colTo >= w) colTo = w - 1;
 
+    if (rowFrom >= rowTo) continue;  // no rows (and perhaps no height to divide by)
     const uint32_t* tex = texels(S.texnum);
+    // tv = d / 8 / sprH down the rows, d >= 0 from the first row on, stepped in whole numbers.
+    const int D = 8 * sprH, qstep = 256 / D, rstep = 256 % D;
+    const int d0 = rowFrom * 256 - h * 128 + sprH * 128;
     for (int c = colFrom; c < colTo; c++) {
       int tu = ((c - left) * 32) / sprW;
       if (!(c > 0 && c < w && ZBuffer[c] > camDepth)) continue;
       uint32_t* column = buffer + c * h;
+      const uint32_t* texcolumn = tex + tu;
+      int tv = d0 / D, r = d0 % D;
       for (int y = rowFrom; y < rowTo; y++) {
-        int d = y * 256 - h * 128 + sprH * 128;
-        int tv = d / 8 / sprH;
-        uint32_t colour = tex[tv * 32 + tu];
+        uint32_t colour = texcolumn[tv * 32];
         if (colour & 0xFFFFFF) column[y] = colour;  // pure black is see-through
+        tv += qstep;
+        r += rstep;
+        if (r >= D) { r -= D; tv++; }
       }
     }
   }

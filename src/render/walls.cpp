@@ -87,13 +87,30 @@ ColumnHit castwall(int x) {
   if (L > 1 || shadows == 2) L = 1;
   bool yshade = axis == 1 && shadows != 2;
 
-  for (int y = sliceTop; y < sliceEnd; y++) {
-    int d = y * 256 - h * 128 + sliceHeight * 128;
-    int tv = d / 8 / sliceHeight;
-    uint32_t c = tex[tv * 32 + tu];
-    if (yshade) c = (c >> 1) & 0x7F7F7F;
-    c = (c >> 1) & 0x7F7F7F;
-    storepixel(x, y, c, L);
+  // A slice shows at most the 32 texels of one texture column: shade those once, then step
+  // down the rows in whole numbers. tv = d / 8 / sliceHeight, and d >= 0 on the slice.
+  if (sliceTop < sliceEnd) {  // an empty slice may have no height to divide by
+    uint32_t shaded[32];
+    const double factor = double(2 * L);
+    const int D = 8 * sliceHeight;
+    int d = sliceTop * 256 - h * 128 + sliceHeight * 128;
+    const int first = d / D, last = (d + (sliceEnd - 1 - sliceTop) * 256) / D;
+    for (int v = first; v <= last; v++) {
+      uint32_t c = tex[v * 32 + tu];
+      if (yshade) c = (c >> 1) & 0x7F7F7F;
+      shaded[v] = shade((c >> 1) & 0x7F7F7F, factor);
+    }
+    const int qstep = 256 / D, rstep = 256 % D;
+    int tv = first, r = d % D;
+    uint32_t* column = buffer + x * h;
+    const bool dissolving = rendermode == 4;
+    const float share = fadeblackness * 100;
+    for (int y = sliceTop; y < sliceEnd; y++) {
+      if (!dissolving || !(dissolveroll(x, y) < share)) column[y] = shaded[tv];
+      tv += qstep;
+      r += rstep;
+      if (r >= D) { r -= D; tv++; }
+    }
   }
 
   hit.cellX = cellX;
