@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "audio/audio.h"
@@ -74,6 +75,9 @@ TEST_F(Game, StartsWithEverythingLoadedAndSilent) {
   }
   EXPECT_NE(fmod_walk[0], nullptr);
   EXPECT_NE(fmod_walk[1], nullptr);
+  std::set<std::string> whole(sound_path, sound_path + SOUNDCOUNT);
+  whole.insert(walk_path, walk_path + 2);
+  EXPECT_EQ(info().filesdecoded, int(whole.size())) << "each file loaded whole is decoded once";
   EXPECT_TRUE(soundlib_channel_alive(effect_walkchannel));
   EXPECT_GE(version, 0x41807u);
   EXPECT_LT(mix(0.2).rms(), SILENT);

@@ -288,10 +288,33 @@ TEST_F(Headless, UnreadableFilesGiveNullSounds) {
     FMOD_MODE mode;
     FMOD_RESULT result;
   };
+  // More channels than OpenAL plays: three, and a kilobyte file of one frame in 500 channels
+  // that once made every stream feed crawl.
+  std::string three = fixture("three.wav", 0.1, 440, 3);
+  std::string many = dir + "/many.wav";
+  ASSERT_TRUE(write_tone(many, 1.0 / FIXTURERATE, 440, 0.5, 500));
+  // An Ogg file whose Vorbis set-up is damaged: libsndfile fails to open it.
+  std::string damaged = fixture("damaged.ogg", 0.1);
+  {
+    std::vector<char> bytes;
+    FILE* in = fopen(damaged.c_str(), "rb");
+    for (int ch; (ch = fgetc(in)) != EOF;) bytes.push_back(char(ch));
+    fclose(in);
+    ASSERT_GT(bytes.size(), 200u);
+    for (size_t i = 60; i < 200; i++) bytes[i] = char(bytes[i] ^ 0x5A);
+    FILE* out = fopen(damaged.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
+  }
   for (const Case& c : {Case{dir + "/missing.ogg", FMOD_3D, FMOD_ERR_FILE_NOTFOUND},
                         Case{dir + "/missing.ogg", FMOD_2D | FMOD_CREATESTREAM, FMOD_ERR_FILE_NOTFOUND},
                         Case{text, FMOD_2D, FMOD_ERR_FORMAT},
-                        Case{text, FMOD_2D | FMOD_CREATESTREAM, FMOD_ERR_FORMAT}}) {
+                        Case{text, FMOD_2D | FMOD_CREATESTREAM, FMOD_ERR_FORMAT},
+                        Case{three, FMOD_2D, FMOD_ERR_FORMAT},
+                        Case{three, FMOD_3D, FMOD_ERR_FORMAT},
+                        Case{many, FMOD_2D | FMOD_CREATESTREAM, FMOD_ERR_FORMAT},
+                        Case{damaged, FMOD_3D, FMOD_ERR_FORMAT},
+                        Case{damaged, FMOD_2D | FMOD_CREATESTREAM, FMOD_ERR_FORMAT}}) {
     FMOD_SOUND* s = reinterpret_cast<FMOD_SOUND*>(1);
     EXPECT_EQ(FMOD_System_CreateSound(sys, c.path.c_str(), c.mode, nullptr, &s), c.result) << c.path;
     EXPECT_EQ(s, nullptr);
@@ -300,6 +323,64 @@ TEST_F(Headless, UnreadableFilesGiveNullSounds) {
     EXPECT_EQ(ch, nullptr);
     EXPECT_NE(FMOD_Sound_SetMode(s, FMOD_LOOP_NORMAL), FMOD_OK);
   }
+}
+
+// Whatever the sample type, a file plays at the level it holds: float and double files are not
+// read as near-zero integers.
+TEST_F(Headless, EverySampleTypePlaysAtItsLevel) {
+  struct Case {
+    const char* name;
+    int format;
+  };
+  const Case reference = {"pcm16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16};
+  const Case cases[] = {
+      {"pcm24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24}, {"pcm32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32},
+      {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8},    {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+      {"double.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE}, {"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+      {"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+  };
+  for (FMOD_MODE mode : {FMOD_2D | FMOD_SOFTWARE, FMOD_2D | FMOD_SOFTWARE | FMOD_CREATESTREAM}) {
+    auto level = [&](const Case& c) {
+      std::string path = dir + "/" + c.name;
+      EXPECT_TRUE(write_tone(path, 0.5, 440, 0.5, 1, 1.0, c.format)) << c.name;
+      FMOD_SOUND* s = load(path, mode, FMOD_LOOP_NORMAL);
+      FMOD_CHANNEL* ch = play(s);
+      double rms = render(sys, 0.2).rms();
+      FMOD_Channel_Stop(ch);
+      FMOD_Sound_Release(s);
+      return rms;
+    };
+    double want = level(reference);
+    ASSERT_GT(want, 0.1);
+    for (const Case& c : cases)
+      EXPECT_NEAR(level(c), want, 0.02 * want) << c.name << (mode & FMOD_CREATESTREAM ? " streamed" : " whole");
+  }
+}
+
+// Loading an unchanged file again shares its samples instead of decoding it again; a rewritten
+// file is decoded afresh, and releasing one of the sharers leaves the other playing.
+TEST_F(Headless, TheSameFileIsDecodedOnce) {
+  std::string path = fixture("scream.ogg", 0.5);
+  FMOD_SOUND* first = load(path, FMOD_3D | FMOD_SOFTWARE, FMOD_LOOP_NORMAL);
+  FMOD_SOUND* second = load(path, FMOD_3D | FMOD_SOFTWARE, FMOD_LOOP_OFF);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(info_of(sys).filesdecoded, 1);
+  load(path, FMOD_2D | FMOD_SOFTWARE, FMOD_LOOP_OFF);
+  EXPECT_EQ(info_of(sys).filesdecoded, 2) << "played flat, the file keeps its own samples";
+
+  EXPECT_EQ(FMOD_Sound_Release(first), FMOD_OK);
+  listen(0, 0, -1, 0);
+  play_at(second, 1, 0);
+  EXPECT_GT(render(sys, 0.1).rms(), 0.05) << "the sharer still has its samples";
+
+  ASSERT_TRUE(write_tone(path, 0.7, 440, 0.1));
+  FMOD_SOUND* rewritten = load(path, FMOD_3D | FMOD_SOFTWARE, FMOD_LOOP_OFF);
+  EXPECT_EQ(info_of(sys).filesdecoded, 3);
+  FMOD_Sound_Release(second);
+  render(sys, 0.5);
+  double quiet = (play_at(rewritten, 1, 0), render(sys, 0.1).rms());
+  EXPECT_GT(quiet, 0.01);
+  EXPECT_LT(quiet, 0.05) << "the rewritten file's own, quieter samples";
 }
 
 TEST_F(Headless, ReleasingASoundStopsItsChannels) {

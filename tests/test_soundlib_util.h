@@ -11,14 +11,15 @@
 const int FIXTURERATE = 44100;
 
 // A sine tone (or, with freq 0, deterministic noise) of the given length, written as WAV or Ogg Vorbis
-// by the file's extension. Every channel carries the same signal; only the first duty part of it sounds.
+// by the file's extension or in the given libsndfile format. Every channel carries the same signal;
+// only the first duty part of it sounds.
 inline bool write_tone(const std::string& path, double seconds, double freq = 440.0, double amp = 0.5,
-                       int channels = 1, double duty = 1.0) {
+                       int channels = 1, double duty = 1.0, int format = 0) {
   SF_INFO info = {};
   info.samplerate = FIXTURERATE;
   info.channels = channels;
   bool ogg = path.size() > 4 && path.substr(path.size() - 4) == ".ogg";
-  info.format = ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  info.format = format ? format : ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!f) return false;
   int frames = int(seconds * FIXTURERATE);

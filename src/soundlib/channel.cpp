@@ -1,4 +1,5 @@
 // Channels: playbacks of sounds on OpenAL sources, the streaming of effects, and their ending.
+#include <algorithm>
 #include <cmath>
 
 #include "soundlib/internal.h"
@@ -7,30 +8,58 @@ namespace soundlib {
 
 namespace {
 
+const int MAXREWINDS = 2;  // a file at least a piece long needs no more per piece
+
 // Decodes the next piece of a stream into buf and queues it; false when nothing is left.
+// The work is bounded by the piece: a looping file shorter than a piece repeats from memory.
 bool fill(Channel& c, ALuint buf) {
-  std::vector<short> pcm(size_t(STREAMFRAMES) * c.outchannels);
+  c.pcm.resize(size_t(STREAMFRAMES) * c.outchannels);
+  short* pcm = c.pcm.data();
   int have = 0;
+  if (!c.loopcache.empty()) {
+    size_t frames = c.loopcache.size() / size_t(c.outchannels);
+    while (have < STREAMFRAMES) {
+      size_t n = std::min(frames - c.loopat, size_t(STREAMFRAMES - have));
+      std::copy_n(&c.loopcache[c.loopat * c.outchannels], n * c.outchannels, pcm + size_t(have) * c.outchannels);
+      have += int(n);
+      c.loopat = (c.loopat + n) % frames;
+    }
+  }
   bool rewound = false;  // an empty file must not loop forever
+  c.rewinds = 0;
   while (have < STREAMFRAMES && !c.eof) {
-    int got = decode(c.file, c.filechannels, c.outchannels, pcm.data() + size_t(have) * c.outchannels,
-                     STREAMFRAMES - have);
+    int got = decode(c.file, c.filechannels, c.outchannels, pcm + size_t(have) * c.outchannels,
+                     STREAMFRAMES - have, c.scratch);
     have += got;
     if (got > 0) rewound = false;
     if (have < STREAMFRAMES) {
-      if (c.loop && !rewound) {
+      if (c.loop && !rewound && c.rewinds < MAXREWINDS) {
         sf_seek(c.file, 0, SEEK_SET);
         rewound = true;
+        c.rewinds++;
+      } else if (c.loop && c.rewinds >= MAXREWINDS) {
+        break;  // a file that says it is long but reads short: queue what there is
       } else {
         c.eof = true;
       }
     }
   }
   if (have == 0) return false;
-  alBufferData(buf, al_format(c.outchannels), pcm.data(), ALsizei(size_t(have) * c.outchannels * sizeof(short)),
-               c.rate);
+  alBufferData(buf, al_format(c.outchannels), pcm, ALsizei(size_t(have) * c.outchannels * sizeof(short)), c.rate);
   alSourceQueueBuffers(c.source, 1, &buf);
   return true;
+}
+
+// A looping file shorter than one piece is decoded once, so that each piece is copies, not
+// thousands of seeks and reads.
+void cache_short_loop(Channel& c, sf_count_t fileframes) {
+  c.loopcache.clear();
+  c.loopat = 0;
+  if (!c.loop || fileframes <= 0 || fileframes >= STREAMFRAMES) return;
+  c.loopcache.resize(size_t(fileframes) * c.outchannels);
+  int got = decode(c.file, c.filechannels, c.outchannels, c.loopcache.data(), int(fileframes), c.scratch);
+  c.loopcache.resize(size_t(got) * c.outchannels);
+  if (c.loopcache.empty()) c.eof = true;  // nothing to play
 }
 
 void feed(Channel& c) {
@@ -185,6 +214,7 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
     c.filechannels = info.channels;
     c.outchannels = fold_channels(info.channels, c.is3d);
     c.rate = info.samplerate;
+    cache_short_loop(c, info.frames);
     if (!c.streambuf[0]) alGenBuffers(STREAMBUFFERS, c.streambuf);
     c.freebufs.assign(c.streambuf, c.streambuf + STREAMBUFFERS);
     feed(c);

@@ -16,7 +16,7 @@ const ErrorText errortexts[] = {
   {FMOD_ERR_INITIALIZED,         "The sound system is already initialised; this setting must come before."},
   {FMOD_ERR_FILE_NOTFOUND,       "The sound file could not be found."},
   {FMOD_ERR_FILE_BAD,            "The sound file holds no samples or could not be read."},
-  {FMOD_ERR_FORMAT,              "The sound file is not in a format we can decode."},
+  {FMOD_ERR_FORMAT,              "The sound file is not in a format we can decode, or has more than two channels."},
   {FMOD_ERR_MEMORY,              "Not enough memory to hold the sound."},
   {FMOD_ERR_CHANNEL_ALLOC,       "Every channel is busy; no free channel to play on."},
   {FMOD_ERR_NEEDS3D,             "Positioning needs a sound created in 3D."},

@@ -25,6 +25,14 @@ const int STREAMBUFFERS = 4;
 const int STREAMFRAMES = 4096;   // per queued buffer: about a tenth of a second
 const int DEFAULTRATE = 44100;
 
+struct FileStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t size = -1, mtime = 0;
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && mtime == o.mtime;
+  }
+};
+
 struct Sound {
   bool used = false;
   uint32_t gen = 0;
@@ -32,7 +40,8 @@ struct Sound {
   bool stream = false;
   bool is3d = false;
   std::string path;        // streams reopen their file for every playback
-  ALuint buffer = 0;       // whole sounds: the decoded samples
+  FileStamp stamp;         // which file path named when the sound was made
+  ALuint buffer = 0;       // whole sounds: the decoded samples, shared by sounds of the same file
   float mindist = 1.0f;
   float maxdist = 10000.0f;
 };
@@ -52,6 +61,11 @@ struct Channel {
   int outchannels = 0;
   int rate = 0;
   bool eof = false;
+  int rewinds = 0;                 // loops back to the start within the piece being filled
+  std::vector<short> loopcache;    // a looping file shorter than a piece, decoded once
+  size_t loopat = 0;               // next frame of loopcache to queue
+  std::vector<short> pcm;          // reused for every piece
+  std::vector<float> scratch;
   ALuint streambuf[STREAMBUFFERS] = {};
   std::vector<ALuint> freebufs;
 };
@@ -83,7 +97,7 @@ struct System {
   std::thread worker;
   bool quit = false;
   std::condition_variable wake;
-  int listenerupdates = 0, updates = 0, reverbchanges = 0;
+  int listenerupdates = 0, updates = 0, reverbchanges = 0, filesdecoded = 0;
 };
 
 // Handles: system serial, slot generation and slot index packed into one opaque value.
@@ -103,13 +117,17 @@ void stop_channel(System* s, Channel& c);
 void soften_pan(Channel& c);
 void free_channels(System* s);
 void free_sounds(System* s);
-// Decodes up to frames frames of f as 16-bit samples, folding to outchannels (1 or the file's 2).
-int decode(SNDFILE* f, int filechannels, int outchannels, short* out, int frames);
+// Drops snd's hold on its samples, deleting them when no live sound shares them.
+void release_buffer(System* s, Sound& snd);
+// Decodes up to frames frames of f as 16-bit samples at the file's level, whatever its sample
+// type, folding to outchannels (1 or the file's 2); scratch is the caller's, kept between calls.
+int decode(SNDFILE* f, int filechannels, int outchannels, short* out, int frames, std::vector<float>& scratch);
 ALenum al_format(int channels);
+const int MAXFILECHANNELS = 2;  // what OpenAL can play; files with more are refused
 // Opens a sound file for reading: FMOD_ERR_FILE_NOTFOUND or FMOD_ERR_FORMAT when it can't.
 FMOD_RESULT open_file(const char* name, SNDFILE** f, SF_INFO* info);
-// Channels a file plays with: mono when positioned (or more than stereo), else as recorded.
-inline int fold_channels(int filechannels, bool is3d) { return (is3d || filechannels > 2) ? 1 : filechannels; }
+// Channels a file plays with: mono when positioned, else as recorded.
+inline int fold_channels(int filechannels, bool is3d) { return is3d ? 1 : filechannels; }
 
 void apply_reverb(System* s, const FMOD_REVERB_PROPERTIES& prop);
 SoundlibEaxReverb read_reverb(System* s);

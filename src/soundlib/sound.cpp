@@ -1,5 +1,8 @@
 // Sounds: files decoded whole into a buffer at create, or opened as streams that decode while playing.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "soundlib/internal.h"
 
@@ -7,35 +10,65 @@ namespace soundlib {
 
 ALenum al_format(int channels) { return channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16; }
 
-int decode(SNDFILE* f, int filechannels, int outchannels, short* out, int frames) {
-  if (filechannels == outchannels) return int(sf_readf_short(f, out, frames));
-  // Fold to mono: OpenAL only positions and attenuates mono sources.
-  std::vector<short> tmp(size_t(frames) * filechannels);
-  int got = int(sf_readf_short(f, tmp.data(), frames));
+int decode(SNDFILE* f, int filechannels, int outchannels, short* out, int frames, std::vector<float>& scratch) {
+  // Read as floats: libsndfile then scales every sample type (integer, float, double) to
+  // the same -1..1, where reading float files as shorts would leave them near zero.
+  if (scratch.size() < size_t(frames) * filechannels) scratch.resize(size_t(frames) * filechannels);
+  int got = int(sf_readf_float(f, scratch.data(), frames));
+  if (got < 0) got = 0;
   for (int i = 0; i < got; i++) {
-    int sum = 0;
-    for (int c = 0; c < filechannels; c++) sum += tmp[size_t(i) * filechannels + c];
-    out[i] = short(sum / filechannels);
+    const float* frame = &scratch[size_t(i) * filechannels];
+    for (int c = 0; c < outchannels; c++) {
+      // Fold to mono when positioned: OpenAL only positions and attenuates mono sources.
+      float v = frame[c];
+      if (outchannels < filechannels) {
+        v = 0;
+        for (int k = 0; k < filechannels; k++) v += frame[k];
+        v /= float(filechannels);
+      }
+      float scaled = std::round(v * 32768.0f);  // 16-bit samples come back exactly
+      out[size_t(i) * outchannels + c] = short(std::max(-32768.0f, std::min(32767.0f, scaled)));
+    }
   }
   return got;
 }
 
 void free_sounds(System* s) {
   for (Sound& snd : s->sounds) {
-    if (snd.buffer) alDeleteBuffers(1, &snd.buffer);
-    snd.buffer = 0;
+    if (snd.used) release_buffer(s, snd);
     snd.used = false;
   }
 }
+
+void release_buffer(System* s, Sound& snd) {
+  ALuint b = snd.buffer;
+  snd.buffer = 0;
+  if (!b) return;
+  for (const Sound& other : s->sounds)
+    if (other.used && other.buffer == b) return;
+  alDeleteBuffers(1, &b);
+}
+
+namespace {
+// What tells one file from another, or from itself after it was rewritten.
+FileStamp stamp(const char* name) {
+  struct stat st;
+  if (stat(name, &st) != 0) return FileStamp{};
+  return FileStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
+                   int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+}  // namespace
 
 FMOD_RESULT open_file(const char* name, SNDFILE** f, SF_INFO* info) {
   *info = SF_INFO{};
   *f = sf_open(name, SFM_READ, info);
   if (*f) {
-    if (info->channels < 1 || info->samplerate < 1) {
+    if (info->channels < 1 || info->channels > MAXFILECHANNELS || info->samplerate < 1) {
       sf_close(*f);
+      *f = nullptr;
       return FMOD_ERR_FORMAT;
     }
+    sf_command(*f, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     return FMOD_OK;
   }
   FILE* probe = fopen(name, "rb");
@@ -67,14 +100,21 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_
   snd.stream = (mode & FMOD_CREATESTREAM) != 0;
   snd.is3d = (mode & FMOD_3D) != 0;
   snd.path = name;
-  if (!snd.stream) {
+  snd.stamp = stamp(name);
+  if (!snd.stream)
+    for (const Sound& other : s->sounds)
+      if (other.used && !other.stream && other.buffer && other.is3d == snd.is3d && other.path == snd.path &&
+          other.stamp == snd.stamp && snd.stamp.inode)
+        snd.buffer = other.buffer;  // the same file loaded again: its samples are already decoded
+  if (!snd.stream && !snd.buffer) {
     int outch = fold_channels(info.channels, snd.is3d);
     std::vector<short> pcm;
+    std::vector<float> scratch;
     const int chunk = 16384;
     for (;;) {
       size_t at = pcm.size();
       pcm.resize(at + size_t(chunk) * outch);
-      int got = decode(f, info.channels, outch, pcm.data() + at, chunk);
+      int got = decode(f, info.channels, outch, pcm.data() + at, chunk, scratch);
       pcm.resize(at + size_t(got) * outch);
       if (got < chunk) break;
     }
@@ -82,6 +122,7 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_
       sf_close(f);
       return FMOD_ERR_FILE_BAD;
     }
+    s->filesdecoded++;
     make_current(s);
     alGenBuffers(1, &snd.buffer);
     alBufferData(snd.buffer, al_format(outch), pcm.data(), ALsizei(pcm.size() * sizeof(short)), info.samplerate);
@@ -131,8 +172,7 @@ FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound) {
   make_current(s);
   for (Channel& c : s->channels)
     if (c.used && c.sound == index) stop_channel(s, c);
-  if (snd->buffer) alDeleteBuffers(1, &snd->buffer);
-  snd->buffer = 0;
   snd->used = false;
+  release_buffer(s, *snd);
   return FMOD_OK;
 }

@@ -13,7 +13,8 @@ typedef unsigned int FMOD_CAPS;
 typedef unsigned int FMOD_INITFLAGS;
 typedef int FMOD_CHANNELINDEX;
 
-typedef enum {
+// A fixed base makes every int a valid value, so any code may be passed to FMOD_ErrorString.
+typedef enum : int {
   FMOD_OK = 0,
   FMOD_ERR_INVALID_HANDLE = 1,
   FMOD_ERR_INVALID_PARAM = 2,
@@ -113,7 +114,9 @@ FMOD_RESULT FMOD_System_SetSoftwareFormat(FMOD_SYSTEM* system, int samplerate, F
 FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAGS flags, void* extradriverdata);
 FMOD_RESULT FMOD_System_Set3DSettings(FMOD_SYSTEM* system, float dopplerscale, float distancefactor,
                                       float rolloffscale);
-// Whole sounds are decoded here; FMOD_CREATESTREAM only opens the file, decoding happens while playing.
+// Whole sounds are decoded here, once per file: loading the same unchanged file again shares its
+// samples. FMOD_CREATESTREAM only opens the file, decoding happens while playing. Files of more
+// than two channels are refused with FMOD_ERR_FORMAT.
 FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_MODE mode,
                                     FMOD_CREATESOUNDEXINFO* exinfo, FMOD_SOUND** sound);
 FMOD_RESULT FMOD_Sound_SetMode(FMOD_SOUND* sound, FMOD_MODE mode);
@@ -183,6 +186,7 @@ struct SoundlibInfo {
   int listenerupdates;    // calls of FMOD_System_Set3DListenerAttributes
   int updates;            // calls of FMOD_System_Update
   int reverbchanges;      // calls of FMOD_System_SetReverbProperties
+  int filesdecoded;       // files decoded whole by FMOD_System_CreateSound
   bool reverbon;
   SoundlibEaxReverb reverb;  // read back from the effect, as EFX holds it
   int channelsplaying;    // channels alive (playing or paused)

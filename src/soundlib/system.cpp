@@ -459,6 +459,7 @@ FMOD_RESULT soundlib_info(FMOD_SYSTEM* system, SoundlibInfo* info) {
   info->listenerupdates = s->listenerupdates;
   info->updates = s->updates;
   info->reverbchanges = s->reverbchanges;
+  info->filesdecoded = s->filesdecoded;
   info->reverbon = s->reverbon;
   if (s->initialized) {
     make_current(s);
