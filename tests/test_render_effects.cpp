@@ -168,8 +168,7 @@ TEST_F(Effects, BannerStepGrowsAndShrinksOneStepPerFrame) {
   const Step steps[] = {{2, 4, 1}, {2, 8, 1}, {2, 10, 1}, {1, 10, 1}, {0, 6, 0}, {0, 2, 0},
                         {0, 0, 0}, {0, 0, 0}, {3, 4, 1}, {0, 0, 0}};
   for (const Step& s : steps) {
-    game.gamemode = s.gamemode;
-    process_banners();
+    process_banners(s.gamemode > 0);
     EXPECT_EQ(csbanners, s.csbanners);
     EXPECT_EQ(cutscenemode, s.cutscenemode);
   }

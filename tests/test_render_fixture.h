@@ -5,6 +5,7 @@
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
+#include "shell/shell.h"
 #include "story/game.h"
 #include "world/sprites.h"
 #include "world/textures.h"

@@ -1,6 +1,5 @@
 // Screen effects: the dissolve fade, blackout, cinema bars and the pulse of the text colours.
 #include "render/passes.h"
-#include "story/game.h"
 
 int rendermode = 0;
 bool fadein = false;
@@ -25,25 +24,24 @@ void do_fadein() {
   backdrop = 0;
 }
 
-// Two seconds of frame time whatever the frame rate; completion is the script's cue.
-void fadestep() {
-  if (rendermode != 4) return;
+// Two seconds of frame time whatever the frame rate; the caller gives the script its cue.
+FadeEnd fadestep() {
+  if (rendermode != 4) return FADE_GOING;
   double dt = ftime - foldTime;
   if (!fadein) {
     fadeblackness = fadeblackness + 0.5 * dt / 1000;
     if (fadeblackness > 1.0) {
-      game.state += 1;
       rendermode = 3;
-      game.statedelay = 30;  // the script waits on the black screen
+      return FADE_OUT_ENDED;
     }
   } else {
     fadeblackness = fadeblackness - 0.5 * dt / 1000;
     if (fadeblackness < 0) {
-      game.state += 1;
-      game.statedelay = 0;
       rendermode = 0;
+      return FADE_IN_ENDED;
     }
   }
+  return FADE_GOING;
 }
 
 void drawscreeneffects() {
@@ -54,8 +52,8 @@ void drawscreeneffects() {
   }
 }
 
-void process_banners() {
-  cutscenemode = game.gamemode > 0 ? 1 : 0;
+void process_banners(bool cutscene) {
+  cutscenemode = cutscene ? 1 : 0;
   if (cutscenemode == 0) {
     if (csbanners > 0) {
       csbanners -= 4;

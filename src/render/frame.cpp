@@ -1,6 +1,5 @@
-// One frame of the first-person view: every pass in its fixed order.
+// The first-person view of one frame: every pass in its fixed order.
 #include "render/passes.h"
-#include "story/game.h"
 
 uint32_t buffer[SCREENW * SCREENH];
 double ZBuffer[SCREENW];
@@ -18,8 +17,7 @@ void worldpass() {
   drawsprites();
 }
 
-void gamerender() {
-  fadestep();
+void drawview() {
   dissolveframe++;
   worldpass();
   gfx::drawBuffer(buffer);
@@ -27,8 +25,4 @@ void gamerender() {
   fillbackdrop();
   foldTime = ftime;
   ftime = (double)gfx::getTicks();
-  drawscreeneffects();
-  if (game.textboxon) drawtextbox();
-  if (game.prompttime > 0 && game.gamemode == 0) drawprompt();
-  gfx::redraw();
 }

@@ -31,7 +31,7 @@ inline const uint32_t* texels(int t) {
 
 // The dissolve's own roll for pixel (x, y) this frame, 0..99: a hash of the pixel and the frame
 // number, so no lock is taken per pixel and the story's rand() does not depend on the drawing.
-extern uint32_t dissolveframe;  // advanced once per frame by gamerender
+extern uint32_t dissolveframe;  // advanced once per frame by drawview
 inline int dissolveroll(int x, int y) {
   uint32_t v = uint32_t(x * SCREENH + y) + dissolveframe * 0x9E3779B9u;
   v ^= v >> 16; v *= 0x7FEB352Du;
@@ -53,11 +53,9 @@ inline void storepixel(int x, int y, uint32_t c, float L) {
   buffer[x * SCREENH + y] = gfx::dim(c, 2 * L);
 }
 
-// The passes of gamerender, in frame order.
-void fadestep();                                 // effects.cpp
+// The passes of drawview, in frame order.
 void worldpass();                                // frame.cpp: walls, floors, ceilings, sprites
 ColumnHit castwall(int x);                       // walls.cpp: slice of column x into buffer
 void castfloor(int x, const ColumnHit& hit);     // floors.cpp: floor and ceiling of column x
 void drawsprites();                              // sprites.cpp
 void fillbackdrop();                             // floors.cpp
-void drawscreeneffects();                        // effects.cpp: blackout and banners

@@ -19,11 +19,16 @@ extern int cutscenemode;
 extern int csbanners;
 extern int qglow, qglowdir;
 
-// Draws, presents and shows one frame. Called by the frame loop.
-void gamerender();
+// How a frame's fade step left the dissolve; an ended fade is the script's cue.
+enum FadeEnd { FADE_GOING, FADE_OUT_ENDED, FADE_IN_ENDED };
+
+// The passes of a frame, in the order the frame loop's gamerender calls them.
+FadeEnd fadestep();          // advances a running dissolve by the frame time
+void drawview();             // walls, floors, ceilings and sprites, presented; the clock ticks
+void drawscreeneffects();    // blackout and banners, over the presented view
 int calcHeight(int x, double wallDist);
 void combSort(int* order, double* dist, int amount);
 void do_fadeout();
 void do_fadein();
-void process_banners();  // banner step of gamelogic
+void process_banners(bool cutscene);  // banner step of gamelogic
 void process_glow();     // pulse step of gamelogic

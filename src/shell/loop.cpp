@@ -13,7 +13,7 @@
 
 // One logic step: banners, pulse, script, then the trigger under the player.
 void gamelogic() {
-  process_banners();
+  process_banners(game.gamemode > 0);
   process_glow();
   game.updatestate();
   game.checktrigger(int(posX), int(posY));

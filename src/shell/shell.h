@@ -30,6 +30,8 @@ void drawtitle(int selection);
 // One frame of the title loop: draws only when `selection` is not what `shown` says is on
 // screen (-1: nothing known), so an idle title presents nothing.
 void titleframe(int selection, int& shown);
+// Draws, presents and shows one frame of play. Called by the frame loop.
+void gamerender();
 void gamelogic();
 void framelooprun();   // one game's frame loop, until Escape or a quit request
 // A game from a state, as the title starts it: the map read afresh, a new game's sky lit or a

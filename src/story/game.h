@@ -95,6 +95,6 @@ extern int optiondelay;
 
 // Text-box input; called by the frame loop in gamemode 1.
 void textboxinput();
-// Overlays drawn by gamerender after the banners.
+// Overlays drawn by the frame after the banners.
 void drawtextbox();
 void drawprompt();

@@ -13,6 +13,7 @@
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
+#include "shell/shell.h"
 #include "story/game.h"
 #include "story/script.h"
 #include "world/sprites.h"

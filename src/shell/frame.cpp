@@ -1,0 +1,25 @@
+// One frame of play composed from the layers below: view, fade cue, effects, box, prompt.
+#include "gfx/gfx.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/game.h"
+
+void gamerender() {
+  switch (fadestep()) {
+    case FADE_OUT_ENDED:
+      game.state += 1;
+      game.statedelay = 30;  // the script waits on the black screen
+      break;
+    case FADE_IN_ENDED:
+      game.state += 1;
+      game.statedelay = 0;
+      break;
+    case FADE_GOING:
+      break;
+  }
+  drawview();
+  drawscreeneffects();
+  if (game.textboxon) drawtextbox();
+  if (game.prompttime > 0 && game.gamemode == 0) drawprompt();
+  gfx::redraw();
+}
