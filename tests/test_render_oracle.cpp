@@ -155,6 +155,40 @@ TEST_F(Oracle, PrintedTextMatchesPixelForPixel) {
     }
 }
 
+// A typed box part-way and whole, for a steady voice and the flickering one, against the box
+// drawn letter by letter as one centred line each, outline and all, for every letter.
+TEST_F(Oracle, TypedBoxMatchesLetterByLetterPrinting) {
+  const char* const lines[] = {"Orlena looks up at the dark windows,", "where a light moved.",
+                               "Nobody was to be up there tonight, he had said, nobody at all."};
+  for (int speaker : {1, 4})
+    for (int count : {0, 1, 7, 40, 1000}) {
+      SCOPED_TRACE(testing::Message() << "speaker " << speaker << ", " << count << " letters");
+      game.settextbox(lines[0], speaker, 1, 0, true);
+      for (int i = 1; i < 3; i++) game.addline(lines[i]);
+      game.textcount = count;
+      qglow = 36;
+      gfx::cls(gfx::ColorRGB(40, 50, 60));
+      srand(77);
+      drawtextbox();
+
+      std::vector<uint32_t> want(640 * 480, 0x28323C);
+      const int n = game.numlines;
+      for (int y = 2 * (227 - 9 * n); y < 2 * 230 + 2; y++)
+        for (int x = 20; x < 622; x++) want[y * 640 + x] = 0x101010;
+      srand(77);
+      int shown = 0;
+      for (int i = 0; i < n; i++)
+        for (size_t j = 0; j < game.textline[i].size() && ++shown <= count; j++)
+          oracle::printcenter(want, game.textline[i].substr(j, 1), 230 - 9 * (n - i),
+                              gfx::RGBtoINT(game.getcol(qglow / 4)), int(j), game.textline[i]);
+      int wrong = 0;
+      for (int i = 0; i < 640 * 480; i++) wrong += gfx::pixelAt(i % 640, i / 640) != want[i];
+      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(game.texttyping, count < shown);
+      game.removetextbox();
+    }
+}
+
 // The whole story as the bot plays it, every eighth frame and every frame of a dissolve compared.
 TEST_F(Oracle, FramesOfTheWholeStoryMatch) {
   static long frames = 0, compared = 0, dissolves = 0;

@@ -2,10 +2,14 @@
 #include "gfx/gfx.h"
 
 #include "gfx/fontdata.inc"  // fontpng_base64, made by tools/fontgen
+#include "gfx/internal.h"
 
 namespace gfx {
 
 bool font[256][8][8];
+// The same font as one byte per glyph row, bit x set where font[n][x][row] is: the prepared
+// form whole letters are drawn from.
+static uint8_t glyphrows[256][8];
 GenerateFont generateFont;
 
 void decodeBase64(std::vector<unsigned char>& out, const std::string& in) {
@@ -39,11 +43,30 @@ GenerateFont::GenerateFont() {
       for (int x = 0; x < 8; x++) {
         size_t p = 128 * (8 * (n / 16) + y) + 8 * (n % 16) + x;
         font[n][x][y] = image[4 * p] != 0;
+        if (font[n][x][y]) glyphrows[n][y] |= uint8_t(1 << x);
       }
 }
 
 void drawLetter(unsigned char n, int x, int y, const ColorRGB& colour, bool bg,
                 const ColorRGB& bgcolour) {
+  // A letter wholly on screen is written straight from its rows; one at an edge is clipped
+  // pixel by pixel below.
+  if (scr && x >= 0 && y >= 0 && x + 16 <= 2 * w && y + 16 <= 2 * h && x + 16 <= scr->w &&
+      y + 16 <= scr->h) {
+    const uint32_t fg = SDL_MapRGB(scr->format, colour.r, colour.g, colour.b);
+    const uint32_t back = SDL_MapRGB(scr->format, bgcolour.r, bgcolour.g, bgcolour.b);
+    const size_t pitch = scr->pitch / 4;
+    uint32_t* row = static_cast<uint32_t*>(scr->pixels) + size_t(y) * pitch + x;
+    for (int i = 0; i < 8; i++, row += 2 * pitch) {
+      const unsigned bits = glyphrows[n][i];
+      for (int j = 0; j < 8; j++) {
+        if (!(bits >> j & 1) && !bg) continue;
+        const uint32_t c = bits >> j & 1 ? fg : back;
+        row[2 * j] = row[2 * j + 1] = row[pitch + 2 * j] = row[pitch + 2 * j + 1] = c;
+      }
+    }
+    return;
+  }
   for (int i = 0; i < 8; i++)
     for (int j = 0; j < 8; j++) {
       const ColorRGB* c = font[n][j][i] ? &colour : (bg ? &bgcolour : nullptr);
@@ -69,6 +92,17 @@ void printcenter(const std::string& text, int y, const ColorRGB& colour, int off
   for (size_t k = 0; k < text.size(); k++)
     drawLetter(static_cast<unsigned char>(text[k]), 2 * (x0 + 8 * (int(k) + s)), 2 * y, colour,
                true, RGB_Textbox);
+}
+
+}  // namespace gfx
+
+namespace gfx {
+
+void printletter(const std::string& fulltext, size_t j, int y, const ColorRGB& colour) {
+  if (j >= fulltext.size()) return;
+  int x0 = 160 - 4 * int(fulltext.size());
+  drawLetter(static_cast<unsigned char>(fulltext[j]), 2 * (x0 + 8 * int(j)), 2 * y, colour, true,
+             RGB_Textbox);
 }
 
 }  // namespace gfx

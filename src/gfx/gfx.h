@@ -70,6 +70,9 @@ void drawLetter(unsigned char n, int x, int y, const ColorRGB& colour, bool bg,
                 const ColorRGB& bgcolour);
 void printcenter(const std::string& text, int y, const ColorRGB& colour, int offset,
                  const std::string& fulltext);
+// Letter j of `fulltext` as printcenter(letter, y, colour, j, fulltext) draws it, without the
+// outline round the line: a typed line draws its outline once and then its letters.
+void printletter(const std::string& fulltext, size_t j, int y, const ColorRGB& colour);
 
 // Image files.
 void loadFile(std::vector<unsigned char>& buffer, const std::string& filename);

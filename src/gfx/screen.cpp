@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace gfx {
 
@@ -68,15 +69,23 @@ void cls(const ColorRGB& colour) {
 }
 
 void drawBuffer(const uint32_t* buffer) {
-  uint32_t* pixels = static_cast<uint32_t*>(scr->pixels);
-  int pitch = scr->pitch / 4;
-  for (int y = 0; y < h; y++) {
-    uint32_t* row0 = pixels + (2 * y) * pitch;
-    uint32_t* row1 = row0 + pitch;
+  // Eight rows at a time, so each column is read in runs, each pixel written as one 8-byte
+  // pair; the second of each doubled row is a copy of the first.
+  uint8_t* pixels = static_cast<uint8_t*>(scr->pixels);
+  const size_t pitch = scr->pitch;
+  for (int y0 = 0; y0 < h; y0 += 8) {
+    const int rows = h - y0 < 8 ? h - y0 : 8;
     for (int x = 0; x < w; x++) {
-      uint32_t c = buffer[x * h + y];
-      row0[2 * x] = row0[2 * x + 1] = c;
-      row1[2 * x] = row1[2 * x + 1] = c;
+      const uint32_t* from = buffer + x * h + y0;
+      uint8_t* to = pixels + 2 * y0 * pitch + 8 * size_t(x);
+      for (int r = 0; r < rows; r++) {
+        uint64_t pair = from[r] * 0x100000001ull;
+        std::memcpy(to + 2 * r * pitch, &pair, 8);
+      }
+    }
+    for (int r = 0; r < rows; r++) {
+      uint8_t* row0 = pixels + 2 * (y0 + r) * pitch;
+      std::memcpy(row0 + pitch, row0, 8 * size_t(w));
     }
   }
 }

@@ -105,7 +105,9 @@ void drawtextbox() {
           textdisplaypara++;
           if (textdisplaypara <= game.textcount) {
             tempstring2 = tempstring.substr(j, 1);
-            gfx::printcenter(tempstring2, 230 - 9 * (n - i), game.getcol(d), (int)j, tempstring);
+            const gfx::ColorRGB colour = game.getcol(d);  // a flickering voice: per letter
+            if (j == 0) gfx::printcenter("", 230 - 9 * (n - i), colour, 0, tempstring);  // outline
+            gfx::printletter(tempstring, j, 230 - 9 * (n - i), colour);
           } else {
             game.texttyping = true;
           }

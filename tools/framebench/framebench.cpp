@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
     frame.push_back(timeit(std::string("frame: ") + p.name, [] { gamerender(); }));
   }
 
+  // The frame's own parts beyond the world pass, on the last pose.
+  frame.push_back(timeit("  of which: doubling", [] { gfx::drawBuffer(buffer); }));
+  frame.push_back(timeit("  of which: backdrop", [] { fillbackdrop(); }));
+  frame.push_back(timeit("  of which: present", [] { gfx::redraw(); }));
+  const size_t posecount = sizeof POSES / sizeof POSES[0];
+
   // The heaviest pose under a half-done fade; ftime stays put so the share stays a half.
   standat(POSES[1]);
   rendermode = 4;
@@ -139,7 +145,7 @@ int main(int argc, char** argv) {
   double plain = frame[1].median;  // the text box is drawn over this pose
   std::printf("world/fill %.2f  frame/fill %.2f  dissolve/fill %.2f  textbox/fill %.2f  "
               "title/fill %.2f\n",
-              worst(world, 0, world.size()), worst(frame, 0, frame.size()),
+              worst(world, 0, world.size()), worst(frame, 0, posecount),
               worst(dissolve, 0, 1), worst(textbox, 0, 1), worst(title, 0, 1));
   std::printf("text box frame / its plain frame %.2f\n", textbox[0].median / plain);
   return 0;
