@@ -1,12 +1,17 @@
 // The save file: what is read back from it, what is written, and what is printed.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "gfx/gfx.h"
+#include "shell/paths.h"
 #include "shell/shell.h"
 #include "testutil.h"
 
@@ -72,10 +77,67 @@ TEST_F(SaveFile, WritesJustTheNumber) {
 TEST_F(SaveFile, UnwritableFolderIsNotFatal) {
   std::filesystem::remove_all("data");
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   savestate(700);
   testing::internal::GetCapturedStdout();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not write"), std::string::npos);
   EXPECT_EQ(continuestate, 700);
   EXPECT_FALSE(std::filesystem::exists("data/save.dat"));
+}
+
+TEST_F(SaveFile, OnlyAChapterStartCountsAsProgress) {
+  struct { const char* text; int want; bool understood; } cases[] = {
+      {"200", 200, true},   {"400", 400, true},     {"700", 700, true},   {"1100", 1100, true},
+      {"1300", 1300, true}, {"1500", 1500, true},   {"1700", 1700, true}, {"2100", 2100, true},
+      {"2400", 2400, true}, {"0", 0, true},         {"1", 1, true},       {"-5", -5, true},
+      {"5000", 0, false},   {"401", 0, false},      {"2147483647", 0, false}, {"2", 0, false},
+  };
+  for (auto c : cases) {
+    write(c.text);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    loadcontinue();
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(continuestate, c.want) << c.text;
+    EXPECT_EQ(out, "CONTINUESTATE\n\n\n\n" + std::to_string(c.want) + "\n\n\n\n") << c.text;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.understood ? 0 : 1) << c.text << ": " << err;
+    EXPECT_EQ(parsesave(c.text).has_value(), c.understood) << c.text;
+  }
+}
+
+// A write that fails part way (the file size limit cuts it after one byte) keeps the old save.
+TEST_F(SaveFile, FailedWriteLeavesTheOldSaveWhole) {
+  write("2100");
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 1;
+  signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  std::string why;
+  bool written = writedurably("data/save.dat", "1300", why);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(written);
+  EXPECT_NE(why.find("write"), std::string::npos) << why;
+  EXPECT_EQ(contents(), "2100");
+  EXPECT_FALSE(std::filesystem::exists("data/save.dat.tmp"));
+}
+
+TEST_F(SaveFile, PerUserSaveMakesItsFolder) {
+  std::string keep = savefile;
+  savefile = std::filesystem::current_path().string() + "/user/share/orlena/save.dat";
+  savefolderismine = true;
+  testing::internal::CaptureStdout();
+  savestate(1500);
+  testing::internal::GetCapturedStdout();
+  std::ifstream f(savefile);
+  std::string text;
+  f >> text;
+  EXPECT_EQ(text, "1500");
+  savefile = keep;
+  savefolderismine = false;
 }
 
 TEST(Stopwatch, CountsOnlyWhileRunning) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/audio.h"
+#include "gfx/datadir.h"
 
 FMOD_SYSTEM* fmod_system = nullptr;
 unsigned int version = 0;
@@ -116,17 +117,17 @@ void init_sound() {
 
   for (int n = 0; n < EFFECTCOUNT; n++) {
     effect_channel[n] = nullptr;
-    FMOD_System_CreateSound(fmod_system, effect_path[n], EFFECT, nullptr, &fmod_effect[n]);
+    FMOD_System_CreateSound(fmod_system, gfx::dataPath(effect_path[n]).c_str(), EFFECT, nullptr, &fmod_effect[n]);
     FMOD_Sound_SetMode(fmod_effect[n], n == 0 ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);  // 0: the title music
   }
   effect_walkchannel = nullptr;
   for (int p = 0; p < 2; p++) {
-    FMOD_System_CreateSound(fmod_system, walk_path[p], FOOTSTEPS, nullptr, &fmod_walk[p]);
+    FMOD_System_CreateSound(fmod_system, gfx::dataPath(walk_path[p]).c_str(), FOOTSTEPS, nullptr, &fmod_walk[p]);
     FMOD_Sound_SetMode(fmod_walk[p], FMOD_LOOP_NORMAL);
   }
   for (int i = 0; i < SOUNDCOUNT; i++) {
     sound_channel[i] = nullptr;
-    FMOD_System_CreateSound(fmod_system, sound_path[i], POSITIONED, nullptr, &fmod_sound[i]);
+    FMOD_System_CreateSound(fmod_system, gfx::dataPath(sound_path[i]).c_str(), POSITIONED, nullptr, &fmod_sound[i]);
     FMOD_Sound_Set3DMinMaxDistance(fmod_sound[i], 0.5f, 10000.0f);
     FMOD_Sound_SetMode(fmod_sound[i], i <= 1 ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);
     FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_sound[i], true, &sound_channel[i]);

@@ -1,11 +1,15 @@
 // Program entry: start-up, the outer loop between title and game, the frame loop.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
+#include "shell/options.h"
+#include "shell/paths.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "story/game.h"
 #include "world/textures.h"
@@ -59,8 +63,23 @@ void startgame(int state) {
   game.gamemode = 2;
 }
 
-int SDL_main(int, char**) {
-  gfx::screen(320, 240, true, "Orlena");
+#ifndef ORLENA_INSTALL_DATADIR
+#define ORLENA_INSTALL_DATADIR ""
+#endif
+
+int SDL_main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  switch (parseoptions(argc, argv, options, error)) {
+    case PARSE_HELP: std::fputs(usage().c_str(), stdout); return 0;
+    case PARSE_VERSION: std::fputs(versionline().c_str(), stdout); return 0;
+    case PARSE_BAD: std::fprintf(stderr, "orlena: %s\n%s", error.c_str(), usage().c_str()); return 2;
+    case PARSE_PLAY: break;
+  }
+  if (!choosedata(options.data, ORLENA_INSTALL_DATADIR)) return 1;
+  loadsettings();
+  bool fullscreen = settings.fullscreen && !options.window;
+  gfx::screen(320, 240, fullscreen, "Orlena");
   gfx::redraw();
   init_sound();
   place_sound(0, 33.5f, 51.5f);

@@ -1,33 +1,119 @@
 // The save file: one number, the story state the latest chapter began at.
 #include "shell/shell.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
+
+#include "shell/paths.h"
 
 int continuestate = 0;
 
-static const char* const SAVEFILE = "data/save.dat";
+// The states at which a chapter begins and saves: the only progress a save can hold.
+static const int savepoints[] = {
+    200,   // first day
+    400,   // first night
+    700,   // second day
+    1100,  // second night
+    1300,  // third day
+    1500,  // third night
+    1700,  // fourth day
+    2100,  // fourth night
+    2400,  // fifth day
+};
+
+bool issavepoint(int state) {
+  for (int s : savepoints)
+    if (s == state) return true;
+  return false;
+}
+
+std::optional<int> parsesave(const std::string& bytes) {
+  std::istringstream in(bytes);
+  int value = 0;
+  if (!(in >> value)) return 0;  // no number, or one past 32 bits: no progress
+  if (value > 1 && !issavepoint(value)) return std::nullopt;
+  return value;
+}
+
+bool writedurably(const std::string& path, const std::string& bytes, std::string& why) {
+  std::string temp = path + ".tmp";
+  auto fail = [&](const char* step) {
+    why = std::string(step) + ": " + std::strerror(errno);
+    return false;
+  };
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("create");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      int saved = errno;
+      close(fd);
+      unlink(temp.c_str());
+      errno = saved;
+      return fail("write");
+    }
+    done += size_t(n);
+  }
+  // Flushed before the rename, so the new name never points at unwritten blocks.
+  if (fsync(fd) != 0 || close(fd) != 0) {
+    int saved = errno;
+    unlink(temp.c_str());
+    errno = saved;
+    return fail("flush");
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    int saved = errno;
+    unlink(temp.c_str());
+    errno = saved;
+    return fail("rename");
+  }
+  // The rename itself lives in the folder; syncing it makes the new save survive a power cut.
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  int dirfd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd >= 0) {
+    fsync(dirfd);
+    close(dirfd);
+  }
+  return true;
+}
 
 void savestate(int s) {
   std::cout << "SAVING AT STATE " << s << std::endl;
   continuestate = s;
-  // Write beside the old file and rename over it, so a crash mid-write
-  // never leaves a truncated save behind.
-  std::string temp = std::string(SAVEFILE) + ".tmp";
-  std::ofstream file(temp.c_str(), std::ios::out | std::ios::trunc);
-  if (!file) return;
-  file << s;
-  file.close();
-  if (!file || std::rename(temp.c_str(), SAVEFILE) != 0) std::remove(temp.c_str());
+  std::string why;
+  if (savefolderismine) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(savefile).parent_path(), ec);
+  }
+  if (!writedurably(savefile, std::to_string(s), why))
+    std::cerr << "orlena: could not write the save file " << savefile << " (" << why
+              << "); playing on without saving" << std::endl;
 }
 
 void loadcontinue() {
   continuestate = 0;
-  std::ifstream file(SAVEFILE);
-  int value = 0;
-  if (file >> value) continuestate = value;
+  std::ifstream file(savefile, std::ios::binary);
+  if (file) {
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    std::optional<int> state = parsesave(bytes.str());
+    if (state)
+      continuestate = *state;
+    else
+      std::cerr << "orlena: the save file " << savefile
+                << " holds a state at which no chapter begins; it was not understood" << std::endl;
+  }
   file.close();
   std::cout << "CONTINUESTATE\n\n\n\n" << continuestate << "\n\n\n\n";
   std::cout.flush();

@@ -1,6 +1,8 @@
 // Program entry, the outer and frame loops, intro and title, the save file.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 
 const int FRAMES_PER_SECOND = 30;
 
@@ -22,6 +24,13 @@ extern Timer fps;
 extern int continuestate;
 void savestate(int s);
 void loadcontinue();
+// What a save's bytes say: the state to continue from (text that is no number reads as 0),
+// or none for a number at which no chapter begins. Pure, for the loader and the fuzzer.
+std::optional<int> parsesave(const std::string& bytes);
+bool issavepoint(int state);
+// Temporary file, fsync, rename over the old file, fsync of the folder: a cut never leaves
+// a half-written file. False with why filled when any step fails; the old file then stays.
+bool writedurably(const std::string& path, const std::string& bytes, std::string& why);
 
 void introloop();
 bool titleloop();

@@ -1,6 +1,8 @@
 // The tile grids and the map file reader.
 #include "world/world.h"
 
+#include "gfx/datadir.h"
+
 #include <cstdio>
 #include <fstream>
 
@@ -51,7 +53,7 @@ void loadmapfile(const std::string& path) {
   readgrid(in, ceillingMap, w, h);
 }
 
-void loadmap(const std::string& name) { loadmapfile("data/maps/" + name + ".map"); }
+void loadmap(const std::string& name) { loadmapfile(gfx::dataPath("data/maps/" + name + ".map")); }
 
 bool canmove(int x, int y) {
   if (x < 0 || x >= MAPSIZE || y < 0 || y >= MAPSIZE) return false;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "gfx/datadir.h"
 #include "gfx/gfx.h"
 
 // Texture number -> file. 6/108 and 32/77 share a file on purpose.
@@ -238,7 +239,7 @@ const int TEXSIZE = 32;
 bool loadtextures() {
   for (int i = 0; i < texturecount; i++) {
     unsigned long w = 0, h = 0;
-    bool failed = gfx::loadImage(texture[i], w, h, texturenames[i]);
+    bool failed = gfx::loadImage(texture[i], w, h, gfx::dataPath(texturenames[i]));
     std::printf("%d\n", i);
     // Texels are addressed as ty * 32 + tx, so any other size would read past the image.
     if (!failed && (w != TEXSIZE || h != TEXSIZE)) {

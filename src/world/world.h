@@ -27,7 +27,7 @@ const MapCell GRAVECELL = {25, 3};       // the flower bed in the back garden wh
 inline void setblock(MapCell c, int block) { worldMap[c.x][c.y] = block; }
 inline void setfloor(MapCell c, int floor) { floorMap[c.x][c.y] = floor; }
 
-// Reads "data/maps/" + name + ".map". Called when a game starts.
+// Reads "data/maps/" + name + ".map" from the data folder. Called when a game starts.
 void loadmap(const std::string& name);
 // Reads one map file by path; loadmap and the map tools call it. A header with a
 // size outside 1..200 is refused with a message and nothing is changed.
