@@ -6,8 +6,9 @@ const double HALFTURN = 3.1415193;
 const double FULLTURN = 6.2830386;
 
 double radfix(double a);
-// Free-walking input; called by the frame loop in gamemode 0.
-void gameinput();
+// One frame of free walking: arrow keys with collision and the footsteps. True when the
+// action key was pressed; called by the story's walking input.
+bool walk();
 void moveto(double x, double y);
 bool movex(double step, double target);  // true on arrival
 bool movey(double step, double target);

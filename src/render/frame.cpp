@@ -3,7 +3,6 @@
 
 uint32_t buffer[SCREENW * SCREENH];
 double ZBuffer[SCREENW];
-double ftime = 0, foldTime = 0;
 float lighting = 1.0f;
 int shadows = 0;
 uint32_t dissolveframe = 0;
@@ -23,6 +22,4 @@ void drawview() {
   gfx::drawBuffer(buffer);
   // Refilled now so that whatever the next frame does not store shows the backdrop.
   fillbackdrop();
-  foldTime = ftime;
-  ftime = (double)gfx::getTicks();
 }

@@ -1,11 +1,11 @@
 // The ray caster: walls, floors, ceilings, sprites and the screen effects.
 #pragma once
 #include <cstdint>
+#include "gfx/frameclock.h"
 
 const int SCREENW = 320, SCREENH = 240;
 extern uint32_t buffer[SCREENW * SCREENH];  // column-major: pixel (x, y) at x * 240 + y
 extern double ZBuffer[SCREENW];
-extern double ftime, foldTime;
 
 extern float lighting;
 extern int shadows;
@@ -24,7 +24,7 @@ enum FadeEnd { FADE_GOING, FADE_OUT_ENDED, FADE_IN_ENDED };
 
 // The passes of a frame, in the order the frame loop's gamerender calls them.
 FadeEnd fadestep();          // advances a running dissolve by the frame time
-void drawview();             // walls, floors, ceilings and sprites, presented; the clock ticks
+void drawview();             // walls, floors, ceilings and sprites, presented
 void drawscreeneffects();    // blackout and banners, over the presented view
 int calcHeight(int x, double wallDist);
 void combSort(int* order, double* dist, int amount);

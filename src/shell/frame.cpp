@@ -1,4 +1,5 @@
 // One frame of play composed from the layers below: view, fade cue, effects, box, prompt.
+#include "gfx/frameclock.h"
 #include "gfx/gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -18,6 +19,7 @@ void gamerender() {
       break;
   }
   drawview();
+  tickframeclock();
   drawscreeneffects();
   if (game.textboxon) drawtextbox();
   if (game.prompttime > 0 && game.gamemode == 0) drawprompt();

@@ -97,6 +97,18 @@ void gameclass::checkobject(int x, int y) {
   }
 }
 
+// Near to far, 0 to 2 units ahead in half units, from the pose before this frame's move:
+// the farthest object wins.
+static const int OBJECTPROBES = 5;
+
+void gameinput() {
+  if (game.prompttime > 0) game.prompttime--;
+  for (int i = 0; i < OBJECTPROBES; i++)
+    game.checkobject((int)(posX + i * 0.5 * dirX), (int)(posY + i * 0.5 * dirY));
+  // The walk reads the keys first: a press is used up even when no prompt is showing.
+  if (walk() && game.prompttime > 0) game.state = game.promptstate;
+}
+
 static gfx::ColorRGB rgb(int r, int g, int b) {
   gfx::ColorRGB c;
   c.r = r;

@@ -93,6 +93,9 @@ class gameclass {
 extern gameclass game;
 extern int optiondelay;
 
+// Free-walking input: the object probes, the walk, the action key on a prompt; called by the
+// frame loop in gamemode 0.
+void gameinput();
 // Text-box input; called by the frame loop in gamemode 1.
 void textboxinput();
 // Overlays drawn by the frame after the banners.

@@ -1,0 +1,11 @@
+// The frame clock, ticked by the frame and read by walking and the fades.
+#include "gfx/frameclock.h"
+
+#include "gfx/gfx.h"
+
+double ftime = 0, foldTime = 0;
+
+void tickframeclock() {
+  foldTime = ftime;
+  ftime = (double)gfx::getTicks();
+}
