@@ -13,7 +13,9 @@
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
+#include "shell/shell.h"
 #include "story/game.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -228,6 +230,7 @@ class Play : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     gfx::screen(320, 240, false, "t");
+    savehook = savestate;
     home() = std::filesystem::current_path();
     // One folder per process, so the chapter tests may run side by side.
     std::string dir = scratchdir("chapter_play_" + std::to_string(getpid()));

@@ -22,6 +22,7 @@
 #include "render/render.h"
 #include "shell/shell.h"
 #include "story/game.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "testutil.h"
 #include "world/sprites.h"
@@ -80,6 +81,7 @@ inline void resetprogram() {
   Uint8* k = SDL_GetKeyState(&count);
   std::memset(k, 0, count);
   ftime = foldTime = gfx::getTicks();
+  savehook = savestate;
 }
 
 // Opens the screen and sound once, in a folder of our own so the save file is ours; a test

@@ -12,6 +12,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "story/game.h"
+#include "story/savepoint.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -88,6 +89,7 @@ int SDL_main(int argc, char** argv) {
   gfx::redraw();
   if (loadtextures()) return 1;
   game.nextstate = -1;
+  savehook = savestate;  // the chapters' save points write the save file
   gfx::flushEvents();
   introloop();
 

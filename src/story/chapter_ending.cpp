@@ -2,7 +2,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -51,7 +51,7 @@ const StateRow rows[] = {
     {2806, [] {
        mode(MODE_END);
        play_effect(CUE_END);
-       savestate(0);
+       savechapter(0);
        next();
      }},
 };

@@ -3,7 +3,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -13,7 +13,7 @@ namespace {
 const StateRow rows[] = {
     // Before dawn: he has been out in the garden.
     {2400, [] {
-       savestate(2400);
+       savechapter(2400);
        morning();
        boxm(2, "My lord? You have not slept at all.");
      }},

@@ -2,7 +2,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -12,7 +12,7 @@ namespace {
 const StateRow rows[] = {
     // Morning in the bedroom, before the screen lights.
     {200, [] {
-       savestate(200);
+       savechapter(200);
        mode(MODE_TEXT);
        morning();
        box(2, "I dreamt again last night, my lord.");

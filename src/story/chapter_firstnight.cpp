@@ -3,7 +3,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -15,7 +15,7 @@ void bookcase(int x, int y, int state) { game.addobject(x, y, state, "Examine Bo
 const StateRow rows[] = {
     // Evening in the bedroom: the lord goes out, and Orlena is left to her dreams.
     {400, [] {
-       savestate(400);
+       savechapter(400);
        game.orlenapos();
        mode(MODE_TEXT);
        boxm(3, "You were in the library today.");

@@ -2,7 +2,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -23,7 +23,7 @@ void grave(int floor) { setfloor(GRAVECELL, floor); }
 const StateRow rows[] = {
     // The start of the day: the cries below have stopped, and he has heard the silence.
     {1700, [] {
-       savestate(1700);
+       savechapter(1700);
        morning();
        boxm(3, "How quiet the house is this morning.");
      }},

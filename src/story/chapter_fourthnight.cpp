@@ -2,7 +2,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -12,7 +12,7 @@ namespace {
 const StateRow rows[] = {
     // In the bedroom: he has seen her hands, and she has no good answer.
     {2100, [] {
-       savestate(2100);
+       savechapter(2100);
        mode(MODE_TEXT);
        emptyworld();
        game.orlenapos();

@@ -2,7 +2,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -58,7 +58,7 @@ const StateRow rows[] = {
 
     // The start of the day: the lord goes out, and leaves her the keys.
     {700, [] {
-       savestate(700);
+       savechapter(700);
        mode(MODE_TEXT);
        bedside();
        emptyworld();

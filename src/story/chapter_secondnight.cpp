@@ -2,7 +2,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -15,7 +15,7 @@ const int bloodcells[][2] = {{9, 8}, {7, 8}, {7, 11}, {6, 12}, {3, 10}, {2, 11}}
 const StateRow rows[] = {
     // In the bedroom: he watches her, and she lies to him.
     {1100, [] {
-       savestate(1100);
+       savechapter(1100);
        game.orlenapos();
        boxm(3, "You are pale tonight, my dear.");
      }},

@@ -2,7 +2,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -12,7 +12,7 @@ namespace {
 const StateRow rows[] = {
     // The start of the day: he is going out again, and he has noticed something.
     {1300, [] {
-       savestate(1300);
+       savechapter(1300);
        mode(MODE_TEXT);
        morning();
        boxm(2, "You were gone before I woke, my lord.");

@@ -2,7 +2,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -12,7 +12,7 @@ namespace {
 const StateRow rows[] = {
     // In the bedroom: he knows a dagger has moved, and he lets her know it.
     {1500, [] {
-       savestate(1500);
+       savechapter(1500);
        numsprites = 0;
        cleartables();
        game.orlenapos();
