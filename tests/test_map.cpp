@@ -12,6 +12,7 @@
 
 #include "../tools/mapbuild/storyneeds.h"
 #include "story/game.h"
+#include "story/script.h"
 #include "testutil.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -28,11 +29,11 @@ std::string at(Cell c) { return "(" + std::to_string(c.x) + ", " + std::to_strin
 bool same(Cell a, Cell b) { return a.x == b.x && a.y == b.y; }
 bool inside(int x, int y) { return x >= 0 && y >= 0 && x < MAPSIZE && y < MAPSIZE; }
 
-const Chapter& chapter(const std::string& name) {
-  for (const Chapter& c : chapters())
+const ChapterWorld& chapter(const std::string& name) {
+  for (const ChapterWorld& c : chapterworlds())
     if (name == c.name) return c;
   ADD_FAILURE() << "no chapter " << name;
-  return chapters()[0];
+  return chapterworlds()[0];
 }
 
 struct Reach {
@@ -94,7 +95,7 @@ Cell prompt(const Pose& p, const std::set<std::pair<int, int>>& objects) {
 }
 
 struct World {
-  const Chapter* ch;
+  const ChapterWorld* ch;
   Reach reach;
   std::set<std::pair<int, int>> objects;
 
@@ -111,16 +112,12 @@ struct World {
   bool faceable(Cell target) const { return !facing(target).empty(); }
 };
 
-// A chapter's world as a continued game sees it: the file, then the set-up, then
-// whatever the player can open on the way.
-World setup(const Chapter& c, const std::vector<Cell>& blocked = {}, double sx = -1, double sy = -1) {
+// A chapter's world as a continued game sees it: the file, then the chapter's own set-up,
+// then whatever the player can open on the way.
+World setup(const ChapterWorld& c, const std::vector<Cell>& blocked = {}, double sx = -1, double sy = -1) {
   loadmap("level1");
-  game.numobjects = 0;
-  game.numtriggers = 0;
-  for (const Write& w : c.before) worldMap[w.x][w.y] = w.value;
-  if (c.doors) game.placeDoors(c.doors);
-  for (const Write& w : c.writes) worldMap[w.x][w.y] = w.value;
-  for (const Placed& o : c.objects) game.addobject(o.x, o.y, o.state, o.label);
+  numsprites = 0;
+  buildworld(c);
 
   World w{&c, {}, {}};
   for (int i = 0; i < game.numobjects; i++) w.objects.insert({game.object[i].x, game.object[i].y});
@@ -128,11 +125,13 @@ World setup(const Chapter& c, const std::vector<Cell>& blocked = {}, double sx =
     if (std::string(o.chapter) == c.name)
       for (Cell cell : o.cells) w.objects.insert({cell.x, cell.y});
 
-  std::vector<Opener> openers = c.openers;
+  std::vector<Opener> openers;
+  for (const Opener& o : storyneeds::openers())
+    if (std::string(o.chapter) == c.name) openers.push_back(o);
   for (int i = 0; i < game.numobjects; i++) {
     int s = game.object[i].state;
     if (s == 5 || s == 6 || (s >= 114 && s <= 121))
-      openers.push_back({{game.object[i].x, game.object[i].y}, {game.object[i].x, game.object[i].y}, false, NONE});
+      openers.push_back({c.name, {game.object[i].x, game.object[i].y}, {game.object[i].x, game.object[i].y}, false, NONE});
   }
   if (sx < 0) { sx = c.x; sy = c.y; }
   std::vector<bool> used(openers.size());
@@ -258,7 +257,7 @@ TEST(MapFile, EveryAreaUsesItsOwnBlocksFloorsAndCeilings) {
 }
 
 TEST(MapFile, EveryPlaceThePlayerReachesBelongsToAnArea) {
-  for (const Chapter& c : chapters()) {
+  for (const ChapterWorld& c : chapterworlds()) {
     World w = setup(c);
     for (int x = 0; x < MAPSIZE; x++)
       for (int y = 0; y < MAPSIZE; y++) {
@@ -327,7 +326,7 @@ TEST(Chapters, TriggersTheStoryReliesOnCannotBeWalkedAround) {
 }
 
 TEST(Chapters, StartPosesStandOnOpenCells) {
-  for (const Chapter& c : chapters()) {
+  for (const ChapterWorld& c : chapterworlds()) {
     World w = setup(c);
     EXPECT_TRUE(canmove((int)c.x, (int)c.y)) << c.name;
     // A pose on a cell line needs both cells open, or the eye sits on a wall face.
@@ -343,7 +342,7 @@ TEST(Chapters, StartPosesStandOnOpenCells) {
 // Rays pass over empty cells and water alike: everything the player can see
 // from a reached cell must end in walls well inside the grid.
 TEST(Chapters, ReachedRegionIsClosed) {
-  for (const Chapter& c : chapters()) {
+  for (const ChapterWorld& c : chapterworlds()) {
     World w = setup(c);
     Reach seen;
     std::vector<Cell> todo;

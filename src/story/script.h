@@ -106,6 +106,17 @@ void shutdoor(int door);             // the door's cell holds its closed, unlock
 // An "Open Door" object on each cell, all of them leading to one state.
 void doorobjects(int state, std::initializer_list<std::pair<int, int>> cells);
 
+// A chapter's world as its set-up leaves it, for the map tools and the map test: the states
+// that build it, run in order over the loaded grids, and where its player then stands.
+struct ChapterWorld {
+  const char* name;
+  std::vector<int> states;
+  double x, y, heading;
+};
+const std::vector<ChapterWorld>& chapterworlds();
+// Empties the tables and runs each set-up state's body once; leaves the script idle.
+void buildworld(const ChapterWorld& w);
+
 // Sounds that several chapters share.
 void bookcasesound();                    // the library bookcase sliding
 void doorsound(int x, int y);            // a door at cell (x, y) opening or shutting

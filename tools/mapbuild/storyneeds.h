@@ -5,92 +5,26 @@
 
 namespace storyneeds {
 
-const double QUARTER = 1.5707597, HALF = 3.1415193, THREEQUARTERS = 4.7122788;
-
 struct Cell { int x, y; };
 struct Write { int x, y, value; };
-struct Placed { int x, y, state; const char* label; };
 
 // A cell that a scene opens once the player gets to it: `at` is an object to face
 // (or a trigger to step on when `stepped`), `after` an object that must be used first.
-struct Opener { Cell at; Cell opens; bool stepped; Cell after; };
+// The chapters' own set-ups (chapterworlds in src/story) give each chapter's world; doors
+// whose objects open them are found there, and these are the rest.
+struct Opener { const char* chapter; Cell at; Cell opens; bool stepped; Cell after; };
 const Cell NONE = {-1, -1};
 
-// One chapter's world as its set-up state leaves it. Doors that `placeDoors`
-// closes carry their own opening objects; the openers list the rest.
-struct Chapter {
-  const char* name;
-  double x, y, heading;            // start pose
-  const char* doors;               // door string, or nullptr when the chapter sets none
-  std::vector<Write> writes;       // worldMap writes of the set-up, after the doors
-  std::vector<Placed> objects;     // objects of the set-up, after the doors
-  std::vector<Opener> openers;
-  std::vector<Write> before;       // what earlier chapters left, for a chapter that cannot be continued
-};
-
-inline const std::vector<Chapter>& chapters() {
-  static const std::vector<Chapter> table = {
-    {"opening", 9.5, 65.5, 0, "ccccccccccc", {{10, 65, 5}},
-     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}},
-     {{{11, 34}, {11, 32}, true, NONE}}, {}},  // 146 opens the front door after the talk at y 34
-    {"opening, door shut", 11.5, 30.5, HALF, "ccccccccccc", {{10, 65, 5}, {11, 32, 8}},
-     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}}, {}, {}},
-    {"first day", 23.5, 19.5, 0, "lccclllllll", {{13, 18, 40}},
-     {{13, 18, 215, "Examine Bookcase"}, {14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"},
-      {11, 12, 213, "Open Door"}, {13, 6, 211, "Open Door"}, {21, 6, 211, "Open Door"},
-      {24, 8, 211, "Open Door"}, {20, 14, 230, "Examine Necklace"}},
-     {{{13, 18}, {13, 18}, false, NONE}}, {}},
-    {"first night", 19.5, 21.0, HALF, "lccclllllll", {{13, 18, 40}},
-     {{13, 18, 415, "Examine Bookcase"}, {14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"},
-      {11, 12, 411, "Open Door"}, {13, 6, 411, "Open Door"}, {21, 6, 411, "Open Door"},
-      {24, 8, 411, "Open Door"}, {20, 14, 445, "Examine Necklace"},
-      {16, 23, 417, "Examine Bookcase"}, {16, 18, 431, "Examine Bookcase"}, {15, 18, 431, "Examine Bookcase"},
-      {11, 18, 433, "Examine Bookcase"}, {10, 18, 433, "Examine Bookcase"},
-      {11, 23, 435, "Examine Bookcase"}, {10, 23, 435, "Examine Bookcase"},
-      {8, 19, 437, "Examine Bookcase"}, {8, 20, 437, "Examine Bookcase"},
-      {8, 21, 439, "Examine Bookcase"}, {8, 22, 439, "Examine Bookcase"}},
-     {{{13, 18}, {13, 18}, false, {16, 23}}}, {}},  // the book taken from (16, 23) goes back at (13, 18)
-    {"second day", 23.5, 19.5, 0, "lccccllllll", {{13, 18, 40}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}},
-     {{11, 12, 708, "Open Door"}, {14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"},
-      {13, 6, 211, "Open Door"}, {21, 6, 211, "Open Door"}, {24, 8, 211, "Open Door"},
-      {13, 18, 706, "Open secret passage"}, {2, 10, 300, "Talk to Prisoner"}},
-     {{{13, 18}, {13, 18}, false, NONE}, {{11, 12}, {11, 12}, false, NONE}}, {}},
-    {"second night", 19.5, 14.5, HALF, "lccccllllll", {},
-     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {13, 6, 411, "Open Door"},
-      {21, 6, 411, "Open Door"}, {24, 8, 411, "Open Door"},
-      {9, 8, 1115, "Examine Bloody Floor"}, {7, 8, 1115, "Examine Bloody Floor"},
-      {7, 11, 1115, "Examine Bloody Floor"}, {6, 12, 1115, "Examine Bloody Floor"},
-      {3, 10, 1115, "Examine Bloody Floor"}, {2, 11, 1115, "Examine Bloody Floor"}},
-     {}, {}},
-    {"third day", 23.5, 19.5, 0, nullptr,
-     {{13, 18, 40}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}, {11, 12, 0}, {13, 6, 0}},
-     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {21, 6, 211, "Open Door"},
-      {24, 8, 211, "Open Door"}, {13, 18, 245, "Open secret passage"},
-      {11, 2, 1320, "Take Dagger and Kill Prisoner"}, {2, 10, 800, "Talk to Prisoner"}},
-     {{{13, 18}, {13, 18}, false, NONE}}, {}},
-    {"third night", 3.5, 10.5, HALF, nullptr,
-     {{13, 18, 0}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}, {13, 6, 0}, {11, 12, 0}},
-     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {21, 6, 411, "Open Door"},
-      {24, 8, 411, "Open Door"}, {11, 2, 1530, "Examine Bloody Dagger"}},
-     {}, {}},
-    {"fourth day", 23.5, 19.5, 0, nullptr,
-     {{13, 18, 40}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}, {11, 12, 0}, {13, 6, 0}, {21, 6, 0}},
-     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {24, 8, 211, "Open Door"},
-      {13, 18, 1770, "Investigage next room"}, {2, 10, 1715, "Examine Prisoner"},
-      {29, 5, 1725, "Bury prisoner with shovel"}},
-     {{{13, 18}, {13, 18}, false, NONE}}, {}},  // the cut scene 1770 opens the bookcase
-    {"fourth night", 12.5, 2.5, 0, nullptr,
-     {{13, 18, 0}, {14, 23, 0}, {19, 23, 0}, {11, 32, 8}, {11, 12, 0}, {13, 6, 0}, {21, 6, 0}},
-     {{24, 8, 411, "Open Door"}, {25, 3, 2120, "Examine Ground"}, {29, 5, 2122, "Take Shovel"}},
-     {}, {}},
-    {"fifth day", 23.5, 19.5, 0, "lccllllocll", {{13, 18, 40}, {14, 23, 8}, {19, 23, 8}},
-     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}, {13, 18, 245, "Open secret passage"}},
-     {{{13, 18}, {13, 18}, false, NONE}}, {}},
-    {"final room", 23.5, 19.5, 0, "lccllllolcl",
-     {{13, 18, 0}, {14, 23, 8}, {19, 23, 8}, {11, 32, 8}, {24, 8, 0}},
-     {{14, 23, 5, "Open Door"}, {19, 23, 6, "Open Door"}}, {}, {}},
-    // Played through from the final room: the final door shut behind Orlena as block 5.
-    {"ending", 22.5, 8.5, HALF, "loooooocllc", {}, {}, {}, {{13, 18, 0}, {11, 32, 8}, {26, 42, 5}}},
+inline const std::vector<Opener>& openers() {
+  static const std::vector<Opener> table = {
+    {"opening", {11, 34}, {11, 32}, true, NONE},  // 146 opens the front door after the talk at y 34
+    {"first day", {13, 18}, {13, 18}, false, NONE},
+    {"first night", {13, 18}, {13, 18}, false, {16, 23}},  // the book taken from (16, 23) goes back at (13, 18)
+    {"second day", {13, 18}, {13, 18}, false, NONE},
+    {"second day", {11, 12}, {11, 12}, false, NONE},
+    {"third day", {13, 18}, {13, 18}, false, NONE},
+    {"fourth day", {13, 18}, {13, 18}, false, NONE},  // the cut scene 1770 opens the bookcase
+    {"fifth day", {13, 18}, {13, 18}, false, NONE},
   };
   return table;
 }

@@ -9,6 +9,7 @@
 #include "gfx/gfx.h"
 #include "mapbuild/storyneeds.h"
 #include "story/game.h"
+#include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
 
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
   for (const Object& o : objects())
     if (only.empty() || only == o.chapter)
       for (Cell c : o.cells) cv.frame(cx(c.x) + 1, cy(c.y) + 1, cx(c.x + 1) - 1, cy(c.y + 1) - 1, {0, 230, 255});
-  for (const Chapter& ch : chapters())
+  for (const ChapterWorld& ch : chapterworlds())
     if (only.empty() || only == ch.name) cv.box(cx(ch.x) - 2, cy(ch.y) - 2, cx(ch.x) + 2, cy(ch.y) + 2, {255, 0, 255});
 
   if (gfx::savePNG(out, cv.px, cv.w, cv.h)) {
