@@ -82,16 +82,18 @@ int SDL_main(int argc, char** argv) {
   bool fullscreen = settings.fullscreen && !options.window;
   gfx::screen(320, 240, fullscreen, "Orlena");
   gfx::redraw();
+  // The intro shows first: the sounds and textures, needed only later, load while it stays up.
+  drawintro();
+  double introshown = gfx::getTime();
   init_sound();
   place_sound(0, 33.5f, 51.5f);
   set_reverb(REVERB_PLAIN);
   set_playerpos(float(posX), float(posY), float(dirX), float(dirY));
-  gfx::redraw();
   if (loadtextures()) return 1;
   game.nextstate = -1;
   savehook = savestate;  // the chapters' save points write the save file
   gfx::flushEvents();
-  introloop();
+  gfx::waitFrame(introshown, 1.5);
 
   while (titleloop()) {
     if (continuestate == 0) continuestate = 1;

@@ -33,6 +33,7 @@ bool issavepoint(int state);
 bool writedurably(const std::string& path, const std::string& bytes, std::string& why);
 
 void introloop();
+void drawintro();  // the intro credit screen, drawn and presented; introloop draws it and waits
 bool titleloop();
 // The title screen with menu item `selection` highlighted, drawn and presented.
 void drawtitle(int selection);

@@ -10,11 +10,15 @@ const int KEY_ESCAPE = 27, KEY_SPACE = 32, KEY_Z = 122, KEY_UP = 273, KEY_DOWN =
 
 int selectcount = 2;
 
-void introloop() {
+void drawintro() {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
   gfx::printcenter("The Orlena team", 100, gfx::RGB_White, -1, "");
   gfx::printcenter("present", 130, gfx::RGB_White, -1, "");
   gfx::redraw();
+}
+
+void introloop() {
+  drawintro();
   gfx::waitFrame(gfx::getTime(), 1.5);
 }
 
