@@ -1,11 +1,5 @@
 // The ending: Jeff wakes by the gate, finds the last door, and behind it Emily, alive.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -58,4 +52,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter endingstates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter endingstates = chaptertable(rows);

@@ -1,12 +1,6 @@
 // The fifth day: beyond the gate, her husband waits in the grounds; he knows, and she runs.
 #include <cstdlib>
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -105,4 +99,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter fifthdaystates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter fifthdaystates = chaptertable(rows);

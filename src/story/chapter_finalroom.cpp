@@ -1,10 +1,5 @@
 // The final room: he asks her pardon, gives her the last key by the lake, and the door shuts.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -152,4 +147,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter finalroomstates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter finalroomstates = chaptertable(rows);

@@ -1,11 +1,5 @@
 // The first day: Orlena's dream, the moving bookcase, the treasury and the silver necklace.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -80,8 +74,7 @@ const StateRow rows[] = {
        mode(MODE_TEXT);
        box(2, "A passage. He never spoke of this.");
        addroom("treasury");
-       std::pair<int, int> door = game.getDoor(3);
-       game.addobject(door.first, door.second, 221, "Open Door");
+       doorobject(DOOR_TREASURY, 221);
        game.addtrigger(13, 17, 238);
      }},
     {220, [] { endscene(); }},
@@ -160,11 +153,7 @@ const StateRow rows[] = {
        game.addtrigger(13, 19, 240);
        endscene();
      }},
-    {240, [] {
-       game.removetrigger(240);
-       mode(MODE_LOCKED);
-       next();
-     }},
+    {240, [] { cutscene(); }},
     {241, [] { faceq(QUARTER); }},
     {242, [] { walkback(); }},
     {243, [] {
@@ -215,10 +204,8 @@ const StateRow rows[] = {
 
     // Out of the treasury for the last time: the shelf shuts and stays shut.
     {260, [] {
-       game.removetrigger(260);
        game.removeobject(245);  // shut for good: nothing offers to open it
-       mode(MODE_LOCKED);
-       next();
+       cutscene();
      }},
     {261, [] { faceq(QUARTER); }},
     {262, [] { walkback(); }},
@@ -251,4 +238,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter firstdaystates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter firstdaystates = chaptertable(rows);

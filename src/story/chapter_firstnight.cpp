@@ -1,12 +1,6 @@
 // The first night: Jeff searches the library, finds the book that opens the passage, and
 // the necklace he once gave Emily.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -197,4 +191,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter firstnightstates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter firstnightstates = chaptertable(rows);

@@ -1,11 +1,5 @@
 // The fourth day: Orlena finds the walled garden, and carries the dead prisoner there to bury him.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -254,4 +248,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter fourthdaystates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter fourthdaystates = chaptertable(rows);

@@ -1,11 +1,5 @@
 // The fourth night: Jeff finds the fresh grave in the garden, digs, and takes a key from the bones.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -153,4 +147,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter fourthnightstates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter fourthnightstates = chaptertable(rows);

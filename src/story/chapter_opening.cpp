@@ -1,10 +1,5 @@
 // The opening: Jeff comes to the castle to meet Emily, follows her in, and loses her.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -31,11 +26,7 @@ const StateRow rows[] = {
     {9, [] { jump(200); }},
 
     // The meeting on the bridge.
-    {100, [] {
-       mode(MODE_LOCKED);
-       game.removetrigger(100);
-       next();
-     }},
+    {100, [] { cutscene(); }},
     {101, [] { faceq(QUARTER); }},
     {102, [] {
        mode(MODE_TEXT);
@@ -126,11 +117,7 @@ const StateRow rows[] = {
      }},
 
     // At the front door.
-    {140, [] {
-       mode(MODE_LOCKED);
-       game.removetrigger(140);
-       next();
-     }},
+    {140, [] { cutscene(); }},
     {141, [] { faceq(QUARTER); }},
     {142, [] {
        mode(MODE_TEXT);
@@ -176,11 +163,7 @@ const StateRow rows[] = {
      }},
 
     // Inside: the door shuts behind him and she is nowhere.
-    {5020, [] {
-       game.removetrigger(5020);
-       mode(MODE_LOCKED);
-       next();
-     }},
+    {5020, [] { cutscene(); }},
     {5021, [] { faceq(THREEQ); }},
     {5022, [] { wait(10); }},
     {5023, [] {
@@ -225,4 +208,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter openingstates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter openingstates = chaptertable(rows);

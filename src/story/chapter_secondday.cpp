@@ -1,11 +1,5 @@
 // The second day: Orlena opens the passage again, finds the chamber below and its prisoner.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -107,8 +101,7 @@ const StateRow rows[] = {
     {710, [] {
        emptyworld();
        game.placeDoors("lccccllllll");
-       std::pair<int, int> door4 = game.getDoor(4);
-       game.addobject(door4.first, door4.second, 708, "Open Door");
+       doorobject(DOOR_TORTURE, 708);
        setblock(BOOKCASECELL, BLOCK_BOOKCASE2);
        openhalldoors();
        setblock(FRONTDOORCELL, BLOCK_DOOR);
@@ -158,11 +151,7 @@ const StateRow rows[] = {
     {801, [] { endscene(); }},
 
     // Out through the passage after the prisoner: it shuts, and she does not open it again.
-    {5000, [] {
-       game.removetrigger(5000);
-       mode(MODE_LOCKED);
-       next();
-     }},
+    {5000, [] { cutscene(); }},
     {5001, [] { faceq(QUARTER); }},
     {5002, [] { walkback(); }},
     {5003, [] {
@@ -198,4 +187,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter seconddaystates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter seconddaystates = chaptertable(rows);

@@ -1,11 +1,5 @@
 // The second night: Jeff wakes in the treasury and follows a trail of blood into the chamber.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -82,4 +76,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter secondnightstates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter secondnightstates = chaptertable(rows);

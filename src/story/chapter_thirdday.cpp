@@ -1,11 +1,5 @@
 // The third day: the armory stands open, and Orlena ends the prisoner's suffering with a dagger.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -164,4 +158,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter thirddaystates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter thirddaystates = chaptertable(rows);

@@ -1,11 +1,5 @@
 // The third night: Jeff wakes in the chamber, finds the armory open and the dagger bloodied.
-#include "audio/audio.h"
-#include "player/player.h"
-#include "render/render.h"
-#include "story/savepoint.h"
-#include "story/script.h"
-#include "world/sprites.h"
-#include "world/world.h"
+#include "story/chapter.h"
 
 namespace {
 
@@ -92,4 +86,4 @@ const StateRow rows[] = {
 
 }  // namespace
 
-const Chapter thirdnightstates = {rows, sizeof rows / sizeof rows[0]};
+const Chapter thirdnightstates = chaptertable(rows);

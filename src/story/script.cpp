@@ -83,6 +83,11 @@ void endscene() {
   game.state = 0;
   game.gamemode = MODE_WALK;
 }
+void cutscene() {
+  game.removetrigger(game.state);
+  mode(MODE_LOCKED);
+  next();
+}
 void mode(int n) { game.gamemode = n; }
 void cleartables() {
   game.numtriggers = 0;
@@ -168,6 +173,10 @@ void triggerrow(int x0, int x1, int y, int state) {
 void setdoor(int door, int block) {
   std::pair<int, int> c = game.getDoor(door);
   worldMap[c.first][c.second] = block;
+}
+void doorobject(int door, int state) {
+  std::pair<int, int> c = game.getDoor(door);
+  game.addobject(c.first, c.second, state, "Open Door");
 }
 void shutdoor(int door) { setdoor(door, game.doorTile(door, false)); }
 void halldoors() {

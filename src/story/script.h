@@ -59,6 +59,8 @@ void jump(int n);     // state = n
 void jumpwait(int n, int frames);  // state = n, run that many frames later
 void intoworld(int n);  // state = n and free walking: a chapter's opening hands over to its world
 void endscene();      // state 0 and free walking
+// A trigger's scene begins: its trigger is spent, the player is held, and it goes on next frame.
+void cutscene();
 void mode(int n);     // gamemode = n
 void cleartables();   // no triggers, no objects
 void emptyworld();    // no triggers, no objects, no sprites
@@ -103,6 +105,7 @@ void halldoors();             // the hall's two door objects, states 5 and 6
 void openhalldoors();         // the same, with both doorways standing open
 void setdoor(int door, int block);  // the door's cell holds block
 void shutdoor(int door);             // the door's cell holds its closed, unlocked block
+void doorobject(int door, int state);  // an "Open Door" object on the door's cell
 // An "Open Door" object on each cell, all of them leading to one state.
 void doorobjects(int state, std::initializer_list<std::pair<int, int>> cells);
 
