@@ -87,7 +87,8 @@ TEST_F(Oracle, CastlePosesMatchPixelForPixel) {
   struct Look { float light; int shadows, backdrop, mode; float blackness; };
   const Look looks[] = {
     {1.0f, 0, 1, 0, 0}, {0.4f, 0, 0, 0, 0}, {1.0f, 2, 2, 0, 0}, {2.5f, 0, 9, 0, 0},
-    {1.0f, 0, 1, 4, 0.3f}, {0.7f, 0, 0, 4, 0.9f},
+    {1.0f, 0, 1, 4, 0.3f}, {0.7f, 0, 0, 4, 0.9f}, {1.0f, 0, 1, 4, 0.01f},
+    {1.0f, 0, 1, 4, 0.5f}, {1.0f, 0, 1, 4, 1.0f}, {1.0f, 0, 1, 4, 0.0f},
   };
   for (const Pose& p : POSES)
     for (const Look& l : looks) {

@@ -66,8 +66,9 @@ void castfloor(int x, const ColumnHit& hit) {
   // The texels of the last floor and ceiling values met: neighbouring rows mostly share them.
   int lastf = 0, lastg = 0;
   const uint32_t *ftex = blanktexture, *gtex = blanktexture;
+  // Under the dissolve a withheld pixel keeps what it held; chosen by a mask, not a branch.
   const bool dissolving = rendermode == 4;
-  const float share = fadeblackness * 100;
+  const int below = withheldbelow();
   const double wallDist = hit.wallDist, eyeX = posX, eyeY = posY;
   for (int y = sliceEnd + 1; y <= h; y++) {
     const FloorRow& row = rows[y];
@@ -78,12 +79,18 @@ void castfloor(int x, const ColumnHit& hit) {
     int cx = gridcell(floorPX), cy = gridcell(floorPY);
     int f = floorMap[cx][cy];
     if (f != lastf) { lastf = f; ftex = texels(f - 1); }
-    if (f > 0 && (!dissolving || !(dissolveroll(x, y - 1) < share)))
-      column[y - 1] = rowshade(row, (ftex[texel] >> 1) & 0x7F7F7F);
+    if (f > 0) {
+      uint32_t c = rowshade(row, (ftex[texel] >> 1) & 0x7F7F7F);
+      uint32_t keep = 0u - uint32_t(dissolving && dissolveroll(x, y - 1) < below);
+      column[y - 1] = (column[y - 1] & keep) | (c & ~keep);
+    }
     int g = ceillingMap[cx][cy];
     if (g != lastg) { lastg = g; gtex = texels(g - 1); }
-    if (g > 0 && (!dissolving || !(dissolveroll(x, h - y) < share)))
-      column[h - y] = rowshade(row, (gtex[texel] >> 1) & 0x7F7F7F);
+    if (g > 0) {
+      uint32_t c = rowshade(row, (gtex[texel] >> 1) & 0x7F7F7F);
+      uint32_t keep = 0u - uint32_t(dissolving && dissolveroll(x, h - y) < below);
+      column[h - y] = (column[h - y] & keep) | (c & ~keep);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // What the passes of one frame hand each other: column hits, safe texel access, the pixel store.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include "gfx/gfx.h"
@@ -38,6 +39,15 @@ inline int dissolveroll(int x, int y) {
   v ^= v >> 15; v *= 0x846CA68Bu;
   v ^= v >> 16;
   return int(((v >> 16) * 100) >> 16);
+}
+
+// The dissolve's withholding as whole numbers: roll < withheldbelow() exactly when
+// roll < fadeblackness * 100, for every roll 0..99 (and no pixel for a broken share).
+inline int withheldbelow() {
+  const float share = fadeblackness * 100;
+  if (!(share > 0)) return 0;
+  if (share > 100) return 100;
+  return int(std::ceil(share));
 }
 
 // gfx::dim's arithmetic, inline, for channels of at most 127 (the halved texels) and a factor

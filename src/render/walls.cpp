@@ -103,10 +103,12 @@ ColumnHit castwall(int x) {
     const int qstep = 256 / D, rstep = 256 % D;
     int tv = first, r = d % D;
     uint32_t* column = buffer + x * h;
-    const bool dissolving = rendermode == 4;
-    const float share = fadeblackness * 100;
+    // Under the dissolve a withheld pixel keeps what it held; chosen by a mask, not a branch.
+    const uint32_t dissolving = rendermode == 4 ? ~0u : 0u;
+    const int below = withheldbelow();
     for (int y = sliceTop; y < sliceEnd; y++) {
-      if (!dissolving || !(dissolveroll(x, y) < share)) column[y] = shaded[tv];
+      uint32_t keep = dissolving & (0u - uint32_t(dissolving && dissolveroll(x, y) < below));
+      column[y] = (column[y] & keep) | (shaded[tv] & ~keep);
       tv += qstep;
       r += rstep;
       if (r >= D) { r -= D; tv++; }
