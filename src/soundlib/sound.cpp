@@ -89,10 +89,6 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_
   if (!s) return FMOD_ERR_INVALID_HANDLE;
   if (!s->initialized) return FMOD_ERR_UNINITIALIZED;
   if (!name || !sound) return FMOD_ERR_INVALID_PARAM;
-  SNDFILE* f;
-  SF_INFO info;
-  FMOD_RESULT r = open_file(name, &f, &info);
-  if (r != FMOD_OK) return r;
 
   Sound snd;
   snd.used = true;
@@ -106,6 +102,12 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_
       if (other.used && !other.stream && other.buffer && other.is3d == snd.is3d && other.path == snd.path &&
           other.stamp == snd.stamp && snd.stamp.inode)
         snd.buffer = other.buffer;  // the same file loaded again: its samples are already decoded
+  SNDFILE* f = nullptr;
+  SF_INFO info;
+  if (!snd.buffer) {  // opening an Ogg file alone reads it through to learn its length
+    FMOD_RESULT r = open_file(name, &f, &info);
+    if (r != FMOD_OK) return r;
+  }
   if (!snd.stream && !snd.buffer) {
     int outch = fold_channels(info.channels, snd.is3d);
     std::vector<short> pcm;
@@ -132,7 +134,7 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_
       return FMOD_ERR_MEMORY;
     }
   }
-  sf_close(f);  // a stream reopens its file for each playback
+  if (f) sf_close(f);  // a stream reopens its file for each playback
 
   int i = 0;
   while (i < int(s->sounds.size()) && s->sounds[i].used) i++;
