@@ -117,6 +117,7 @@ struct World {
 World setup(const ChapterWorld& c, const std::vector<Cell>& blocked = {}, double sx = -1, double sy = -1) {
   loadmap("level1");
   numsprites = 0;
+  for (int s : c.states) EXPECT_NE(statebody(s), nullptr) << c.name << " is set up by " << s << ", which has no body";
   buildworld(c);
 
   World w{&c, {}, {}};

@@ -23,7 +23,7 @@ const StateRow rows[] = {
        boxm(3, "Of course not. Sleep now, Orlena.",
             "I shall sit by you a while.");
      }},
-    // Her last word, and the night passes to Jeff among the gold.
+    // Her last word, and the night passes to Jeff in the treasury.
     {1105, [] {
        emptyworld();
        boxm(2, "Good night, my lord.");

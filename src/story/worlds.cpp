@@ -26,7 +26,7 @@ void buildworld(const ChapterWorld& w) {
   cleartables();
   for (int s : w.states) {
     game.state = s;
-    statebody(s)();
+    if (void (*body)() = statebody(s)) body();
   }
   game.state = 0;
   game.statedelay = 0;
