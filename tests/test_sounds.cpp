@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "../tools/mixmeter/meter.h"
 #include "testutil.h"
 
 namespace {
@@ -78,26 +79,32 @@ Audio decode(const std::string& path) {
 
 std::string datapath(const std::string& name) { return "data/sound/" + name; }
 
-double peak(const Audio& a) {
-  double p = 0;
-  for (float v : a.data) p = std::max(p, double(std::fabs(v)));
-  return p;
-}
 
-// Loudness while sounding: RMS over the louder half of the 50 ms blocks.
-double loudnessdb(const Audio& a) {
-  size_t block = size_t(a.rate / 20);
-  std::vector<double> ms;
-  for (size_t s = 0; s + block <= a.frames; s += block) {
-    double sum = 0;
-    for (size_t i = s; i < s + block; ++i)
-      for (int c = 0; c < a.channels; ++c) sum += double(a.at(i, c)) * a.at(i, c);
-    ms.push_back(sum / double(block * size_t(a.channels)));
+double lufs(const Audio& a) { return meter::integrated(a.data.data(), a.frames, a.channels, a.rate); }
+
+// Share of a file's energy that passes a fourth-order Butterworth filter, as a fraction.
+double share(const Audio& a, bool highpass, double hz) {
+  const double qs[2] = {0.5411961, 1.3065630};
+  double total = 0, passed = 0;
+  for (int c = 0; c < a.channels; ++c) {
+    double w = 2 * M_PI * hz / a.rate, cs = std::cos(w);
+    struct Bq { double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0; } f[2];
+    for (int k = 0; k < 2; ++k) {
+      double al = std::sin(w) / (2 * qs[k]), n = 1 + al, g = highpass ? (1 + cs) / 2 : (1 - cs) / 2;
+      f[k] = Bq{g / n, (highpass ? -2 : 2) * g / n, g / n, -2 * cs / n, (1 - al) / n};
+    }
+    for (size_t i = 0; i < a.frames; ++i) {
+      double x = a.at(i, c), y = x;
+      for (Bq& q : f) {
+        double o = q.b0 * y + q.b1 * q.x1 + q.b2 * q.x2 - q.a1 * q.y1 - q.a2 * q.y2;
+        q.x2 = q.x1; q.x1 = y; q.y2 = q.y1; q.y1 = o;
+        y = o;
+      }
+      total += x * x;
+      passed += y * y;
+    }
   }
-  std::sort(ms.begin(), ms.end());
-  double sum = 0;
-  for (size_t i = ms.size() / 2; i < ms.size(); ++i) sum += ms[i];
-  return 10 * std::log10(sum / double(ms.size() - ms.size() / 2) + 1e-20);
+  return total > 0 ? passed / total : 0;
 }
 
 // The step from the last sample back to the first, against the steepest step on either side
@@ -176,15 +183,8 @@ TEST(Sounds, EveryFileIsThereWithItsShapeAndLevel) {
     else EXPECT_TRUE(a.channels == 1 || a.channels == 2) << a.channels;
     EXPECT_GE(a.seconds(), s.minsec);
     EXPECT_LE(a.seconds(), s.maxsec);
-    double p = peak(a);
-    EXPECT_LT(p, 0.999) << "clips";
-    // ambient loops sit under the scene; everything else near full scale
-    if (f.family == PRISONER || f.family == CLOCK) {
-      EXPECT_LT(20 * std::log10(p), -7.5);
-      EXPECT_GT(20 * std::log10(p), -12.0);
-    } else {
-      EXPECT_GT(20 * std::log10(p), -12.0) << "too quiet";
-    }
+    EXPECT_LE(meter::truepeak(a.data.data(), a.frames, a.channels), -1.0) << "true peak over -1 dBTP";
+    EXPECT_GT(lufs(a), -30.0) << "too quiet";
   }
 }
 
@@ -194,7 +194,29 @@ TEST(Sounds, MusicPlaysAtOneLoudness) {
     SCOPED_TRACE(f.name);
     Audio a = decode(datapath(f.name));
     ASSERT_TRUE(a.ok);
-    EXPECT_NEAR(loudnessdb(a), -20.0, 1.5);
+    EXPECT_NEAR(lufs(a), -26.0, 0.5);
+  }
+}
+
+// The bookcase is wood, a hinge and an iron catch, not a rumble.
+TEST(Sounds, BookcaseSoundsThroughTheMids) {
+  Audio bookcase = decode(datapath("caseopen.wav"));
+  ASSERT_TRUE(bookcase.ok);
+  EXPECT_LT(share(bookcase, false, 200), 0.5) << "mostly rumble";
+  EXPECT_GT(share(bookcase, true, 1000), 0.2) << "no hinge or catch to hear";
+}
+
+// What plays once begins from silence: its first millisecond stays under -40 dBFS.
+TEST(Sounds, OneShotsStartWithoutAClick) {
+  for (const File& f : allfiles()) {
+    if (SHAPES[f.family].loops) continue;
+    SCOPED_TRACE(f.name);
+    Audio a = decode(datapath(f.name));
+    ASSERT_TRUE(a.ok);
+    double first = 0;
+    for (size_t i = 0; i < size_t(a.rate / 1000); ++i)
+      for (int c = 0; c < a.channels; ++c) first = std::max(first, double(std::fabs(a.at(i, c))));
+    EXPECT_LT(first, 0.01);
   }
 }
 

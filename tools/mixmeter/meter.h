@@ -78,34 +78,45 @@ inline double integrated(const float* samples, size_t frames, int channels, int 
   return lufs(mean);
 }
 
-// True peak in dBTP: the highest magnitude after four-times oversampling with a windowed-sinc
-// interpolator, so that peaks falling between samples are seen.
-inline double truepeak(const float* samples, size_t frames, int channels) {
+// The true magnitude around every frame of one channel: the largest of the sample and the three
+// points after it of a four-times oversampling (a windowed-sinc interpolator), so that peaks
+// falling between samples are seen.
+inline std::vector<float> peaks(const float* samples, size_t frames, int channels, int channel) {
   const int UP = 4, HALF = 12;  // taps on either side of each output point, in input samples
-  static std::vector<double> taps;
-  if (taps.empty())
+  static const std::vector<double> taps = [] {
+    std::vector<double> t;
     for (int p = 0; p < UP; ++p)
       for (int k = -HALF + 1; k <= HALF; ++k) {
         double x = double(k) - double(p) / UP;  // distance from the output point, in input samples
         double sinc = x == 0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
         double window = 0.5 + 0.5 * std::cos(M_PI * x / HALF);  // Hann over the span
-        taps.push_back(sinc * window);
+        t.push_back(sinc * window);
       }
+    return t;
+  }();
+  std::vector<float> out(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    double peak = std::fabs(samples[i * size_t(channels) + size_t(channel)]);
+    for (int p = 1; p < UP; ++p) {
+      double v = 0;
+      const double* t = &taps[size_t(p) * 2 * HALF];
+      for (int k = -HALF + 1; k <= HALF; ++k) {
+        long j = long(i) + k;  // the output point lies p/UP after sample i
+        if (j < 0 || j >= long(frames)) continue;
+        v += t[k + HALF - 1] * samples[size_t(j) * size_t(channels) + size_t(channel)];
+      }
+      peak = std::max(peak, std::fabs(v));
+    }
+    out[i] = float(peak);
+  }
+  return out;
+}
+
+// True peak in dBTP over all channels.
+inline double truepeak(const float* samples, size_t frames, int channels) {
   double peak = 0;
   for (int c = 0; c < channels; ++c)
-    for (size_t i = 0; i < frames; ++i) {
-      peak = std::max(peak, double(std::fabs(samples[i * size_t(channels) + size_t(c)])));
-      for (int p = 1; p < UP; ++p) {
-        double v = 0;
-        const double* t = &taps[size_t(p) * 2 * HALF];
-        for (int k = -HALF + 1; k <= HALF; ++k) {
-          long j = long(i) + k;  // the output point lies p/UP after sample i
-          if (j < 0 || j >= long(frames)) continue;
-          v += t[k + HALF - 1] * samples[size_t(j) * size_t(channels) + size_t(c)];
-        }
-        peak = std::max(peak, std::fabs(v));
-      }
-    }
+    for (float v : peaks(samples, frames, channels, c)) peak = std::max(peak, double(v));
   return peak > 0 ? 20.0 * std::log10(peak) : SILENCE;
 }
 

@@ -156,6 +156,15 @@ void trimtail(Buf& b, size_t minlen) {
   }
 }
 
+void fadein(Buf& b, double seconds) {
+  size_t n = std::min(b.size(), size_t(seconds * SR));
+  for (size_t i = 0; i < n; ++i) {
+    float g = float(0.5 - 0.5 * std::cos(PI * double(i) / double(n)));
+    b.l[i] *= g;
+    b.r[i] *= g;
+  }
+}
+
 void mono(Buf& b) {
   for (size_t i = 0; i < b.size(); ++i) b.l[i] = b.r[i] = 0.5f * (b.l[i] + b.r[i]);
 }

@@ -82,6 +82,9 @@ void foldloop(Buf& b, size_t period);
 // minlen samples) and fades the last quarter second.
 void trimtail(Buf& b, size_t minlen);
 
+// Fades the first `seconds` in along a half cosine, so a sound that starts sounding does not click.
+void fadein(Buf& b, double seconds);
+
 // Mixes both sides into the middle, for the mono files.
 void mono(Buf& b);
 

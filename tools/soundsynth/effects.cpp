@@ -79,13 +79,17 @@ void chains(Buf& b, double t0, double level, Rng& rng) {
   int links = 7 + int(rng.uni() * 4);
   double t = t0;
   for (int j = 0; j < links; ++j) {
-    double f = rng.range(1700, 3200), a = rng.range(0.3, 1.0) * level;
+    double f = rng.range(1700, 3200);
+    double a = rng.range(0.3, 1.0) * level;
     static const double ratio[] = {1, 2.76, 5.4, 8.9};
     double ph[4] = {0, 0, 0, 0};
     size_t i0 = at(t), cnt = at(0.12);
     for (size_t k = 0; k < cnt; ++k) {
       double s = double(k) / SR, v = 0;
-      for (int p = 0; p < 4; ++p) v += std::exp(-s * (40 + 25 * p)) * tsin(ph[p] += f * ratio[p] / SR) / (p + 1);
+      for (int p = 0; p < 4; ++p) {
+        if (f * ratio[p] > 11000) break;  // higher modes would only fold back as pings near the top of hearing
+        v += std::exp(-s * (40 + 25 * p)) * tsin(ph[p] += f * ratio[p] / SR) / (p + 1);
+      }
       b.add(i0 + k, v * a * 0.3, 0);
     }
     t += rng.range(0.03, 0.12);
@@ -101,13 +105,14 @@ void knock(Buf& b, double t0, const std::vector<Mode>& modes, double level, Rng&
   for (const Mode& m : modes) len = std::max(len, m.decay * 7);
   std::vector<double> ph(modes.size());
   for (double& p : ph) p = rng.uni();
-  Biquad hp;
+  Biquad hp, lp;
   hp.highpass(2000, 0.7);
+  lp.lowpass(9000, 0.7);  // the strike's noise stops short of the hiss at the top of hearing
   size_t i0 = at(t0), cnt = at(len);
   for (size_t k = 0; k < cnt; ++k) {
     double t = double(k) / SR, v = 0;
     for (size_t i = 0; i < modes.size(); ++i) v += modes[i].a * std::exp(-t / modes[i].decay) * tsin(ph[i] += modes[i].f / SR);
-    v += hp.run(rng.sym()) * noise * std::exp(-t * 900);
+    v += lp.run(hp.run(rng.sym())) * noise * std::exp(-t * 900);
     b.add(i0 + k, v * level * std::min(1.0, t * 8000), 0);
   }
 }
@@ -153,23 +158,23 @@ void thud(Buf& b, double t0, double level, double pitch, Rng& rng) {
   }
 }
 
-// Stone sliding over stone: coarse noise in grains, with a low rumble under it.
-void grind(Buf& b, double t0, double dur, double level, Rng& rng) {
-  Biquad lo, mid, rum;
-  lo.bandpass(320, 1.4);
-  mid.bandpass(950, 1.8);
-  rum.lowpass(110, 0.7);
-  double grain = 0, brown = 0;
+// Wood dragged over a stone floor: a dry rasp in the mids, in grains, with no rumble under it.
+void scrape(Buf& b, double t0, double dur, double level, Rng& rng) {
+  Biquad lo, mid, high, soft;
+  soft.lowpass(7000, 0.7);
+  lo.bandpass(650, 1.3);
+  mid.bandpass(1500, 1.8);
+  high.bandpass(3300, 2.2);
+  double grain = 0;
   size_t i0 = at(t0), cnt = at(dur);
   for (size_t k = 0; k < cnt; ++k) {
     double t = double(k) / SR;
-    if (rng.uni() < 45.0 / SR) grain = rng.range(0.5, 1.0);  // a new bump in the stone
-    grain *= 0.9993;
-    brown = brown * 0.998 + rng.sym() * 0.05;
-    double n = rng.sym();
-    double e = env(t, dur - 0.4, 0.25, 0.4) * (0.45 + 0.55 * grain);
-    double v = (lo.run(n) * 1.0 + mid.run(n) * 0.5) * e + rum.run(brown) * 4.0 * env(t, dur - 0.4, 0.25, 0.4);
-    b.add(i0 + k, v * level, 0);
+    double bump = rng.uni();
+    if (bump < 60.0 / SR) grain = rng.range(0.4, 1.0);  // the grain of the boards catching
+    grain *= 0.9990;
+    double n = soft.run(rng.sym());
+    double e = env(t, dur - 0.35, 0.2, 0.35) * (0.35 + 0.65 * grain);
+    b.add(i0 + k, (lo.run(n) * 0.9 + mid.run(n) * 0.8 + high.run(n) * 0.35) * e * level, 0);
   }
 }
 
@@ -254,8 +259,11 @@ Buf clocktick() {
   Rng rng(101);
   const double period = 2.0;  // tick and tock, one a second
   Buf b(period + 2);
-  const std::vector<Mode> tick = {{1850, 1.0, 0.012}, {3300, 0.6, 0.008}, {5200, 0.3, 0.005}, {420, 0.5, 0.03}, {820, 0.4, 0.02}};
-  const std::vector<Mode> tock = {{1450, 1.0, 0.014}, {2700, 0.6, 0.009}, {4600, 0.3, 0.006}, {400, 0.55, 0.035}, {780, 0.4, 0.022}};
+  // the escapement's click, then the tall wooden case ringing on after it
+  const std::vector<Mode> tick = {{1850, 1.0, 0.012}, {3300, 0.6, 0.008}, {5200, 0.3, 0.005}, {420, 0.5, 0.03}, {820, 0.4, 0.02},
+                                  {230, 0.35, 0.08}, {610, 0.3, 0.06}};
+  const std::vector<Mode> tock = {{1450, 1.0, 0.014}, {2700, 0.6, 0.009}, {4600, 0.3, 0.006}, {400, 0.55, 0.035}, {780, 0.4, 0.022},
+                                  {215, 0.35, 0.085}, {580, 0.3, 0.065}};
   for (int s = 0; s < 2; ++s) {
     double t = 0.1 + s;
     knock(b, t, s ? tock : tick, 1.0, rng, 0.6);
@@ -269,10 +277,10 @@ Buf clocktick() {
 Buf dooropen() {
   Rng rng(102);
   Buf b(3.5);
-  knock(b, 0.02, {{1250, 1.0, 0.05}, {2900, 0.6, 0.03}, {4700, 0.3, 0.02}, {230, 0.8, 0.04}}, 0.6, rng, 1.0);  // the iron latch
-  creak(b, 0.2, 1.75, {{0, 28}, {0.25, 55}, {0.5, 85}, {0.75, 60}, {1, 35}}, {620, 1150, 1850, 2900, 4100}, 1.0, rng);
-  thud(b, 2.0, 1.0, 62, rng);
-  chains(b, 2.02, 0.25, rng);  // the ring of the handle swinging
+  knock(b, 0.02, {{1250, 1.0, 0.05}, {2900, 0.6, 0.03}, {4700, 0.3, 0.02}, {230, 0.8, 0.04}}, 0.45, rng, 1.0);  // the iron latch
+  creak(b, 0.2, 1.75, {{0, 28}, {0.25, 55}, {0.5, 85}, {0.75, 60}, {1, 35}}, {620, 1150, 1850, 2900, 4100}, 1.8, rng);
+  thud(b, 2.0, 0.7, 62, rng);
+  chains(b, 2.02, 0.3, rng);  // the ring of the handle swinging
   highpass(b, 40);
   reverb(b, SMALLROOM);
   trimtail(b, size_t(2.6 * SR));
@@ -282,11 +290,17 @@ Buf dooropen() {
 Buf caseopen() {
   Rng rng(103);
   Buf b(4);
-  knock(b, 0.02, {{900, 1.0, 0.03}, {2100, 0.5, 0.02}, {300, 0.7, 0.05}}, 0.5, rng, 0.8);  // a hidden catch gives
-  grind(b, 0.2, 2.6, 0.6, rng);
-  creak(b, 0.35, 2.2, {{0, 14}, {0.3, 24}, {0.7, 30}, {1, 16}}, {380, 720, 1300, 2100}, 0.6, rng);
-  thud(b, 2.85, 0.9, 55, rng);
-  highpass(b, 35);
+  // a hidden iron catch snaps back, and its plate chatters once
+  knock(b, 0.02, {{2350, 1.0, 0.012}, {3900, 0.7, 0.008}, {5600, 0.45, 0.006}, {7400, 0.25, 0.004}, {1150, 0.5, 0.02}}, 0.8, rng, 1.2);
+  knock(b, 0.075, {{2700, 0.8, 0.01}, {4400, 0.5, 0.006}, {6100, 0.3, 0.004}}, 0.35, rng, 0.8);
+  // the wooden frame knocks as it comes free of the wall
+  knock(b, 0.10, {{190, 0.5, 0.05}, {430, 1.0, 0.04}, {820, 0.7, 0.03}, {1380, 0.45, 0.02}, {2150, 0.25, 0.012}}, 0.7, rng, 0.6);
+  scrape(b, 0.25, 2.5, 0.55, rng);
+  creak(b, 0.35, 2.2, {{0, 14}, {0.3, 24}, {0.7, 30}, {1, 16}}, {520, 980, 1650, 2600, 3700}, 1.4, rng);  // the hinge
+  // it swings home against its stop: wood on wood, with a little weight behind it
+  knock(b, 2.85, {{160, 0.6, 0.06}, {380, 1.0, 0.045}, {710, 0.7, 0.03}, {1240, 0.4, 0.018}, {2300, 0.2, 0.01}}, 0.9, rng, 0.5);
+  thud(b, 2.85, 0.35, 70, rng);
+  highpass(b, 80);
   reverb(b, SMALLROOM);
   trimtail(b, size_t(3.4 * SR));
   return b;

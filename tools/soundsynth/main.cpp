@@ -10,17 +10,26 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "../mixmeter/meter.h"
 #include "cli.h"
 #include "pieces.h"
 
 namespace {
-// How loud a family sits: peak ceiling, and the loudness of its busy parts (0 = peak only).
+// How loud a file is written: its integrated loudness (EBU R128) as a file. The positioned sounds
+// and the footsteps are heard softer than written (distance, volume 0.2), so they are written
+// louder; the figures aim at what tools/mixmeter measures in play, against music at -26 LUFS.
+// The sharp ones (door, clock, steps) stop a little short where more gain would only flatten them.
 struct Level {
-  double peakdb, loudnessdb;
+  double lufs;
 };
-const Level MUSIC = {-3.0, -20.0};
-const Level EFFECT = {-3.0, 0};
-const Level AMBIENT = {-9.0, 0};
+const Level MUSIC = {-26.0};
+const Level SCREAM = {-23.0};      // in play music +3 LU: it stands out, it does not blast
+const Level PRISONER = {-13.5};    // 3 units away about music -5 LU
+const Level CLOCK = {-21.0};       // from the bed, in the bedroom's reverb, about music -6 LU
+const Level THING = {-17.0};       // a door or the bookcase 2 units ahead, about music -6 LU
+const Level STEPS = {-19.5};       // at the footsteps' volume 0.2, about music -9 LU
+const double CEILING = -2.0;       // dBFS: the limiter's ceiling, under the -1 dBTP the files keep
+const double TRUEPEAK = -1.2;      // dBTP: a written file over this is turned down and written again
 
 struct Job {
   std::string file;
@@ -29,21 +38,19 @@ struct Job {
   std::function<Buf()> make;
 };
 
-// The loudness of a sound while it is sounding: RMS over the louder half of its 50 ms blocks.
-double loudness(const Buf& b) {
-  const size_t block = SR / 20;
-  std::vector<double> ms;
-  for (size_t s = 0; s + block <= b.size(); s += block) {
-    double sum = 0;
-    for (size_t i = s; i < s + block; ++i) sum += 0.5 * (double(b.l[i]) * b.l[i] + double(b.r[i]) * b.r[i]);
-    ms.push_back(sum / block);
+std::vector<float> interleaved(const Buf& b, int channels) {
+  if (channels == 1) return b.l;
+  std::vector<float> v(b.size() * 2);
+  for (size_t i = 0; i < b.size(); ++i) {
+    v[2 * i] = b.l[i];
+    v[2 * i + 1] = b.r[i];
   }
-  if (ms.empty()) return 0;
-  std::sort(ms.begin(), ms.end());
-  double sum = 0;
-  size_t from = ms.size() / 2;
-  for (size_t i = from; i < ms.size(); ++i) sum += ms[i];
-  return std::sqrt(sum / double(ms.size() - from));
+  return v;
+}
+
+double lufs(const Buf& b, int channels) {
+  std::vector<float> v = interleaved(b, channels);
+  return meter::integrated(v.data(), b.size(), channels, SR);
 }
 
 // Holds the few plucks and strokes that stick out above the ceiling down to it: the gain dips
@@ -51,8 +58,10 @@ double loudness(const Buf& b) {
 void limit(Buf& b, double ceiling) {
   size_t n = b.size(), ahead = SR / 200;
   std::vector<float> need(n, 1.f);
+  // the true peaks, between the samples too: a decoder's reconstruction must stay under the ceiling
+  std::vector<float> pl = meter::peaks(b.l.data(), n, 1, 0), pr = meter::peaks(b.r.data(), n, 1, 0);
   for (size_t i = 0; i < n; ++i) {
-    double p = std::max(std::abs(b.l[i]), std::abs(b.r[i]));
+    double p = std::max(pl[i], pr[i]);
     if (p > ceiling) need[i] = float(ceiling / p);
   }
   // look ahead: at every sample, the least gain any sample of the next 5 ms asks for
@@ -79,16 +88,32 @@ void limit(Buf& b, double ceiling) {
   }
 }
 
-void normalise(Buf& b, const Level& lv) {
-  double peak = 1e-9;
-  for (size_t i = 0; i < b.size(); ++i) peak = std::max({peak, double(std::abs(b.l[i])), double(std::abs(b.r[i]))});
-  // music is matched by loudness, the rest by its peak
-  double g = lv.loudnessdb != 0 ? db(lv.loudnessdb) / std::max(loudness(b), 1e-9) : db(lv.peakdb) / peak;
+void scale(Buf& b, double g) {
   for (size_t i = 0; i < b.size(); ++i) {
     b.l[i] = float(b.l[i] * g);
     b.r[i] = float(b.r[i] * g);
   }
-  if (peak * g > db(lv.peakdb)) limit(b, db(lv.peakdb));
+}
+
+// Brings a sound to its loudness under the ceiling. Limiting takes loudness away from sharp sounds,
+// so the gain climbs in half decibels until the limited sound reaches its level, or stops where
+// more gain would only flatten it.
+void normalise(Buf& b, int channels, const Level& lv) {
+  const Buf raw = b;
+  double g0 = db(lv.lufs - lufs(raw, channels)), best = -1e9;
+  Buf kept = raw;
+  for (int step = 0; step <= 24; ++step) {
+    b = raw;
+    scale(b, g0 * db(0.5 * step));
+    limit(b, db(CEILING));
+    double got = lufs(b, channels);
+    if (got > best + 0.05) {
+      best = got;
+      kept = b;
+    }
+    if (got >= lv.lufs - 0.05) return;
+  }
+  b = kept;
 }
 
 // libsndfile gives every Ogg stream a serial number drawn from the clock; a fixed one
@@ -145,14 +170,7 @@ bool write(const std::string& path, const Buf& b, int channels, uint32_t serial)
     double quality = 0.35;
     sf_command(f, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
   }
-  std::vector<float> frames(b.size() * size_t(channels));
-  for (size_t i = 0; i < b.size(); ++i) {
-    if (channels == 1) frames[i] = b.l[i];
-    else {
-      frames[2 * i] = b.l[i];
-      frames[2 * i + 1] = b.r[i];
-    }
-  }
+  std::vector<float> frames = interleaved(b, channels);
   // small blocks: the Vorbis encoder does not take minutes of audio in one call
   const size_t block = 4096;
   bool whole = true;
@@ -165,18 +183,41 @@ bool write(const std::string& path, const Buf& b, int channels, uint32_t serial)
   return !ogg || fixserial(path, serial);
 }
 
+// The true peak of a written file as a player's decoder reads it back.
+double writtenpeak(const std::string& path) {
+  SF_INFO info = {};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return 0;
+  std::vector<float> v(size_t(info.frames) * size_t(info.channels));
+  sf_count_t got = sf_readf_float(f, v.data(), info.frames);
+  sf_close(f);
+  return meter::truepeak(v.data(), size_t(got), info.channels);
+}
+
+// Writes a sound, and writes it again a little softer while encoding lifts a peak over the line.
+bool writelevelled(const std::string& path, Buf& b, int channels, uint32_t serial) {
+  for (int round = 0; round < 4; ++round) {
+    if (!write(path, b, channels, serial)) return false;
+    double over = writtenpeak(path) - TRUEPEAK;
+    if (over <= 0) return true;
+    scale(b, db(-over - 0.1));
+  }
+  std::printf("soundsynth: %s keeps peaking over %.1f dBTP\n", path.c_str(), TRUEPEAK);
+  return false;
+}
+
 std::vector<Job> jobs() {
   std::vector<Job> j;
   j.push_back({"0.ogg", 2, MUSIC, titletheme});
   for (int n = 1; n <= 42; ++n) j.push_back({std::to_string(n) + ".ogg", 2, MUSIC, [n] { return cue(n); }});
   j.push_back({"43.ogg", 2, MUSIC, endmusic});
-  j.push_back({"scream.ogg", 2, EFFECT, scream});
-  j.push_back({"ambientscream.ogg", 1, AMBIENT, ambientscream});
-  j.push_back({"clocktick.ogg", 1, AMBIENT, clocktick});
-  j.push_back({"dooropen.wav", 1, EFFECT, dooropen});
-  j.push_back({"caseopen.wav", 1, EFFECT, caseopen});
-  j.push_back({"steps1.ogg", 1, EFFECT, [] { return steps(0); }});
-  j.push_back({"steps2.ogg", 1, EFFECT, [] { return steps(1); }});
+  j.push_back({"scream.ogg", 2, SCREAM, scream});
+  j.push_back({"ambientscream.ogg", 1, PRISONER, ambientscream});
+  j.push_back({"clocktick.ogg", 1, CLOCK, clocktick});
+  j.push_back({"dooropen.wav", 1, THING, dooropen});
+  j.push_back({"caseopen.wav", 1, THING, caseopen});
+  j.push_back({"steps1.ogg", 1, STEPS, [] { return steps(0); }});
+  j.push_back({"steps2.ogg", 1, STEPS, [] { return steps(1); }});
   return j;
 }
 }  // namespace
@@ -196,8 +237,8 @@ int main(int argc, char** argv) {
       for (size_t i; (i = next++) < all.size();) {
         Buf b = all[i].make();
         if (all[i].channels == 1) mono(b);  // so the level is set on what is written
-        normalise(b, all[i].level);
-        if (!write(dir + "/" + all[i].file, b, all[i].channels, uint32_t(0x4F524C00u + i))) ok = false;
+        normalise(b, all[i].channels, all[i].level);
+        if (!writelevelled(dir + "/" + all[i].file, b, all[i].channels, uint32_t(0x4F524C00u + i))) ok = false;
       }
     });
   for (auto& t : pool) t.join();

@@ -124,5 +124,6 @@ Buf endmusic() {
   highpass(b, 35);
   reverb(b, HALL);
   trimtail(b, size_t(20 * bar * SR));
+  fadein(b, 0.008);  // the bell and the strings begin on the very first sample
   return b;
 }

@@ -90,7 +90,10 @@ void strings(Buf& b, const Note& n, Rng& rng, double bright, double trem) {
 
 void violin(Buf& b, const Note& n, Rng& rng) {
   double f = mtof(n.midi), rel = 0.35, len = n.dur + rel;
-  double ph[2] = {rng.uni(), rng.uni()}, vph = rng.uni();
+  double ph0 = rng.uni();
+  double ph1 = rng.uni();
+  double vph = rng.uni();
+  double ph[2] = {ph0, ph1};
   Biquad body[3], lp;
   body[0].bandpass(290, 2.0);
   body[1].bandpass(1050, 1.5);
@@ -117,7 +120,8 @@ void violin(Buf& b, const Note& n, Rng& rng) {
 
 void flute(Buf& b, const Note& n, Rng& rng) {
   double f = mtof(n.midi), rel = 0.2, len = n.dur + rel;
-  double p = rng.uni(), vph = rng.uni();
+  double p = rng.uni();
+  double vph = rng.uni();
   Biquad breath;
   breath.bandpass(std::min(f * 2, 9000.0), 2.5);
   size_t i0 = at(n.t), cnt = at(len);
@@ -170,7 +174,9 @@ void choir(Buf& b, const Note& n, Rng& rng, bool oo) {
 
 void brass(Buf& b, const Note& n, Rng& rng) {
   double f = mtof(n.midi), rel = 0.3, len = n.dur + rel;
-  double ph[2] = {rng.uni(), rng.uni()};
+  double ph0 = rng.uni();
+  double ph1 = rng.uni();
+  double ph[2] = {ph0, ph1};
   Biquad lp[2];
   size_t i0 = at(n.t), cnt = at(len);
   for (size_t k = 0; k < cnt; ++k) {
@@ -308,13 +314,17 @@ void timproll(Buf& b, const Note& n, Rng& rng, double v0, double v1) {
   for (double t = 0; t < n.dur; t += step) {
     double u = t / n.dur;
     double v = (v0 + (v1 - v0) * u) * rng.range(0.8, 1.0);
-    timpani(b, Note{n.t + t + rng.range(0, 0.006), 0.1, n.midi, v * 0.55, n.pan + rng.range(-0.05, 0.05)}, rng);
+    double late = rng.range(0, 0.006);
+    double side = rng.range(-0.05, 0.05);
+    timpani(b, Note{n.t + t + late, 0.1, n.midi, v * 0.55, n.pan + side}, rng);
   }
 }
 
 void drone(Buf& b, const Note& n, Rng& rng) {
   double f = mtof(n.midi), rel = 2.0, len = n.dur + rel;
-  double ph[3] = {rng.uni(), rng.uni(), rng.uni()}, lfo = rng.uni();
+  double ph[3];
+  for (double& p : ph) p = rng.uni();
+  double lfo = rng.uni();
   Biquad lp;
   size_t i0 = at(n.t), cnt = at(len);
   for (size_t k = 0; k < cnt; ++k) {
@@ -340,7 +350,8 @@ void wind(Buf& b, double t0, double dur, double level, Rng& rng) {
     double t = double(k) / SR, e = env(t, dur - 1.5, 1.5, 1.5);
     double o[2];
     for (int c = 0; c < 2; ++c) {
-      double cv = centre[c].run(rng), gv = gust[c].run(rng);
+      double cv = centre[c].run(rng);
+      double gv = gust[c].run(rng);
       if ((k & 31) == 0) bp[c].bandpass(450 + 300 * cv, 5);
       o[c] = bp[c].run(rng.sym()) * (0.6 + 0.4 * gv) * e * level * 1.5;
     }
@@ -360,7 +371,8 @@ void rain(Buf& b, double t0, double dur, double level, Rng& rng) {
     double o[2];
     for (int c = 0; c < 2; ++c) {
       double x = rng.sym() * 0.3;
-      if (rng.uni() < 0.002) x += rng.sym() * 3.0;  // single drops on stone
+      double drop = rng.uni();
+      if (drop < 0.002) x += rng.sym() * 3.0;  // single drops on stone
       o[c] = lp[c].run(hp[c].run(x)) * e * level;
     }
     b.add2(i0 + k, o[0], o[1]);
