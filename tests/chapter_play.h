@@ -1,6 +1,5 @@
 // Playing chapters of the story frame by frame through the real script, box and walking input.
 #pragma once
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -24,17 +23,15 @@
 namespace play {
 
 inline void keys(bool z) {
-  int count = 0;
-  Uint8* k = SDL_GetKeyState(&count);
-  std::memset(k, 0, count);
-  if (z) k[SDLK_z] = 1;
+  gfx::releaseKeys();
+  if (z) gfx::setKeyHeld(gfx::KEY_Z, true);
 }
 
 // Lets go of the key and reads the release, so the next press counts as a new one.
 inline void release() {
   keys(false);
   gfx::readKeys();
-  gfx::keyPressed(SDLK_z);
+  gfx::keyPressed(gfx::KEY_Z);
 }
 
 // One press of the action key in free walking: the object probes run from the current pose.
@@ -83,12 +80,10 @@ inline int until(int stop = -1, std::vector<int>* ran = nullptr) {
 
 // Holds exactly the named keys: 'z' the action key, 'd' down.
 inline void hold(const std::string& held) {
-  int count = 0;
-  Uint8* k = SDL_GetKeyState(&count);
-  std::memset(k, 0, count);
+  gfx::releaseKeys();
   for (char c : held) {
-    if (c == 'z') k[SDLK_z] = 1;
-    if (c == 'd') k[SDLK_DOWN] = 1;
+    if (c == 'z') gfx::setKeyHeld(gfx::KEY_Z, true);
+    if (c == 'd') gfx::setKeyHeld(gfx::KEY_DOWN, true);
   }
 }
 
@@ -98,8 +93,8 @@ inline void press(const std::string& key) {
   textboxinput();
   hold("");
   gfx::readKeys();
-  gfx::keyPressed(SDLK_z);
-  gfx::keyPressed(SDLK_DOWN);
+  gfx::keyPressed(gfx::KEY_Z);
+  gfx::keyPressed(gfx::KEY_DOWN);
 }
 
 // One frame as the loop runs it, with the player standing still and no renderer: boxes are

@@ -25,16 +25,14 @@ inline std::vector<int> toquestion() {
 
 // Answers the open question through the box input: down to NO first when `yes` is false.
 inline void answer(bool yes) {
-  int count = 0;
-  Uint8* k = SDL_GetKeyState(&count);
   if (!yes) {
     optiondelay = 0;
-    std::memset(k, 0, count);
-    k[SDLK_DOWN] = 1;
+    gfx::releaseKeys();
+    gfx::setKeyHeld(gfx::KEY_DOWN, true);
     textboxinput();
-    std::memset(k, 0, count);
+    gfx::releaseKeys();
     gfx::readKeys();
-    gfx::keyPressed(SDLK_DOWN);
+    gfx::keyPressed(gfx::KEY_DOWN);
   }
   keys(true);
   textboxinput();

@@ -1,6 +1,5 @@
 // A bot player that plays chapters through the real frame loop on the virtual clock.
 #pragma once
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +32,6 @@ namespace play {
 
 namespace fs = std::filesystem;
 
-const int KEY_UP = 273, KEY_DOWN = 274, KEY_RIGHT = 275, KEY_LEFT = 276, KEY_Z = 122;
 const uint32_t FRAME_MS = 1000 / FRAMES_PER_SECOND;
 const double PI = 3.14159265358979323846;
 
@@ -76,10 +74,8 @@ inline void resetprogram() {
   posX = 9.5; posY = 65.5; dirX = -1; dirY = 0; planeX = 0; planeY = 0.66; realdir = 0;
   rendermode = 0; backdrop = 1; shadows = 0; fadein = false; fadeblackness = 0;
   cutscenemode = 0; csbanners = 0; qglow = 0; qglowdir = 0;
-  gfx::keypressed.clear();
-  int count = 0;
-  Uint8* k = SDL_GetKeyState(&count);
-  std::memset(k, 0, count);
+  gfx::forgetPresses();
+  gfx::releaseKeys();
   ftime = foldTime = gfx::getTicks();
   savehook = savestate;
 }
@@ -121,8 +117,6 @@ inline std::string savefile() {
   s << f.rdbuf();
   return s.str();
 }
-
-inline Uint8* keystate() { return SDL_GetKeyState(nullptr); }
 
 // ---- Walking: a cheapest path over walkable cells, trigger cells avoided where possible ---
 
@@ -226,8 +220,11 @@ struct Bot {
   }
 
   void setkeys(bool up, bool left, bool right, bool z, bool down) {
-    Uint8* k = keystate();
-    k[KEY_UP] = up; k[KEY_LEFT] = left; k[KEY_RIGHT] = right; k[KEY_Z] = z; k[KEY_DOWN] = down;
+    gfx::setKeyHeld(gfx::KEY_UP, up);
+    gfx::setKeyHeld(gfx::KEY_LEFT, left);
+    gfx::setKeyHeld(gfx::KEY_RIGHT, right);
+    gfx::setKeyHeld(gfx::KEY_Z, z);
+    gfx::setKeyHeld(gfx::KEY_DOWN, down);
     pressedz = z;
     presseddown = down;
   }
@@ -377,7 +374,7 @@ struct Bot {
       }
       // Replan a walk that makes no headway (a scene moved us, or a wall slide held us).
       if (game.gamemode == 0 && !route.empty()) {
-        if (std::fabs(posX - lastx) + std::fabs(posY - lasty) < 1e-9 && keystate()[KEY_UP]) {
+        if (std::fabs(posX - lastx) + std::fabs(posY - lasty) < 1e-9 && gfx::keyDown(gfx::KEY_UP)) {
           if (++stuck > 30) route.clear();
         } else {
           stuck = 0;

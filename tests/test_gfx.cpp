@@ -1,5 +1,4 @@
 // The screen layer: buffer presentation, primitives' bounds, keys, colours, text boxes.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
@@ -81,40 +80,33 @@ TEST(Colour, DimAndPacking) {
 }
 
 TEST_F(Screen, KeyPressedReportsOncePerPress) {
-  Uint8* keys = SDL_GetKeyState(nullptr);
-  keys[SDLK_z] = 1;  // held since before the first question
+  gfx::setKeyHeld(gfx::KEY_Z, true);  // held since before the first question
   gfx::readKeys();
-  EXPECT_TRUE(gfx::keyPressed(122));
-  EXPECT_FALSE(gfx::keyPressed(122));
-  EXPECT_FALSE(gfx::keyPressed(122));
-  EXPECT_TRUE(gfx::keyDown(122));
-  keys[SDLK_z] = 0;
-  EXPECT_FALSE(gfx::keyPressed(122));
-  keys[SDLK_z] = 1;
-  EXPECT_TRUE(gfx::keyPressed(122));
-  keys[SDLK_z] = 0;
+  EXPECT_TRUE(gfx::keyPressed(gfx::KEY_Z));
+  EXPECT_FALSE(gfx::keyPressed(gfx::KEY_Z));
+  EXPECT_FALSE(gfx::keyPressed(gfx::KEY_Z));
+  EXPECT_TRUE(gfx::keyDown(gfx::KEY_Z));
+  gfx::setKeyHeld(gfx::KEY_Z, false);
+  EXPECT_FALSE(gfx::keyPressed(gfx::KEY_Z));
+  gfx::setKeyHeld(gfx::KEY_Z, true);
+  EXPECT_TRUE(gfx::keyPressed(gfx::KEY_Z));
+  gfx::setKeyHeld(gfx::KEY_Z, false);
 }
 
 TEST_F(Screen, DoneNeedsAnEvent) {
   gfx::flushEvents();
-  Uint8* keys = SDL_GetKeyState(nullptr);
-  keys[SDLK_ESCAPE] = 1;
+  gfx::setKeyHeld(gfx::KEY_ESCAPE, true);
   EXPECT_FALSE(gfx::done(true, true));  // empty queue: the keyboard is not looked at
 
-  SDL_Event ev{};
-  ev.type = SDL_KEYDOWN;
-  ev.key.keysym.sym = SDLK_a;
-  SDL_PushEvent(&ev);
-  keys[SDLK_ESCAPE] = 1;
+  gfx::pushKeyDown(gfx::KEY_A);
+  gfx::setKeyHeld(gfx::KEY_ESCAPE, true);
   EXPECT_TRUE(gfx::done(true, false));
-  SDL_PushEvent(&ev);
-  keys[SDLK_ESCAPE] = 1;
+  gfx::pushKeyDown(gfx::KEY_A);
+  gfx::setKeyHeld(gfx::KEY_ESCAPE, true);
   EXPECT_FALSE(gfx::done(false, false));  // Escape only counts when asked to
 
-  keys[SDLK_ESCAPE] = 0;
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  gfx::setKeyHeld(gfx::KEY_ESCAPE, false);
+  gfx::pushQuit();
   EXPECT_TRUE(gfx::done(false, false));
 }
 

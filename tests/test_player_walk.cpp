@@ -1,5 +1,4 @@
 // Free walking: the stop distance, sliding, water, held key pairs, turning and the object probes.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,25 +14,23 @@
 
 namespace {
 
-const int UP = SDLK_UP, DOWN = SDLK_DOWN, RIGHT = SDLK_RIGHT, LEFT = SDLK_LEFT;
+const int UP = gfx::KEY_UP, DOWN = gfx::KEY_DOWN, RIGHT = gfx::KEY_RIGHT, LEFT = gfx::KEY_LEFT;
+const int Z = gfx::KEY_Z, SPACE = gfx::KEY_SPACE;
 const double FRAME = 1000.0 / 30;  // ms
 const double STEP = 4.0 * FRAME / 1000;  // units walked per frame at 30 fps
 
 class Walking : public ::testing::Test {
  protected:
-  static Uint8* keys;
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    keys = SDL_GetKeyState(nullptr);
+    gfx::screen(320, 240, false, "t");
   }
-  static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override {
     std::memset(worldMap, 0, sizeof worldMap);
     std::memset(floorMap, 0, sizeof floorMap);
     release();
-    gfx::keypressed.clear();
+    gfx::forgetPresses();
     game.numobjects = 0;
     game.prompttime = 0;
     game.promptstate = 0;
@@ -52,19 +49,18 @@ class Walking : public ::testing::Test {
     planeY = 0.66 * std::cos(heading);
   }
   void release() {
-    for (int k : {UP, DOWN, RIGHT, LEFT, (int)SDLK_z, (int)SDLK_SPACE}) keys[k] = 0;
+    gfx::releaseKeys();
   }
   // One frame of free walking with these keys held.
   void frame(std::initializer_list<int> held) {
     release();
-    for (int k : held) keys[k] = 1;
+    for (int k : held) gfx::setKeyHeld(k, true);
     gameinput();
   }
   void walk(int frames, std::initializer_list<int> held) {
     for (int i = 0; i < frames; i++) frame(held);
   }
 };
-Uint8* Walking::keys = nullptr;
 
 // Walking west at a column of cells at x = 5 (its face at x = 6).
 TEST_F(Walking, StopsTwoToThreeStepsShortOfWhatBlocks) {
@@ -169,10 +165,10 @@ TEST_F(Walking, FarthestObjectWins) {
 TEST_F(Walking, ActionKeyStartsTheObjectState) {
   struct Case { const char* name; int key; bool stays; int framesaway; int state; };
   const Case cases[] = {
-      {"z in front", SDLK_z, true, 0, 300},
-      {"space in front", SDLK_SPACE, true, 0, 300},
-      {"z in the frame after turning away", SDLK_z, false, 0, 300},
-      {"z one frame later", SDLK_z, false, 1, 0},
+      {"z in front", Z, true, 0, 300},
+      {"space in front", SPACE, true, 0, 300},
+      {"z in the frame after turning away", Z, false, 0, 300},
+      {"z one frame later", Z, false, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,19 +188,19 @@ TEST_F(Walking, TurningAwayThenPressingStillActs) {
   frame({LEFT});
   ASSERT_LT(dirY, -0.99);
   ftime = foldTime + FRAME;
-  frame({SDLK_z});
+  frame({Z});
   EXPECT_EQ(game.state, 300);
 }
 
 TEST_F(Walking, NoPromptNoAction) {
-  frame({SDLK_z});
+  frame({Z});
   EXPECT_EQ(game.state, 0);
   // Still held when an object comes into reach: that press was already used up.
   game.addobject(9, 10, 300, "Read Book");
-  frame({SDLK_z});
+  frame({Z});
   EXPECT_EQ(game.state, 0);
   frame({});
-  frame({SDLK_z});
+  frame({Z});
   EXPECT_EQ(game.state, 300);
 }
 

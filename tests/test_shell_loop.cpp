@@ -1,5 +1,4 @@
 // Drives the real program headless on the virtual clock: intro, title menu, a game, and back.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,14 +32,9 @@ void hook(uint32_t ticks) {
     }
 }
 
-void press(SDLKey key) {
-  SDL_Event ev{};
-  ev.type = SDL_KEYDOWN;
-  ev.key.keysym.sym = key;
-  SDL_PushEvent(&ev);
-}
+void press(int key) { gfx::pushKeyDown(key); }
 
-void hold(SDLKey key, bool down) { SDL_GetKeyState(nullptr)[key] = down ? 1 : 0; }
+void hold(int key, bool down) { gfx::setKeyHeld(key, down); }
 
 // A line of the title menu is drawn when its box has ink over the box colour.
 bool inked(int logicalrow, int firstcol, int lastcol) {
@@ -89,10 +83,10 @@ TEST_F(Program, IntroTitleGameAndBack) {
          EXPECT_TRUE(inked(100, 140, 180)) << "START";
          EXPECT_TRUE(inked(120, 144, 176)) << "quit";
          EXPECT_FALSE(inked(140, 140, 180)) << "two items only without a save";
-         press(SDLK_DOWN);
+         press(gfx::KEY_DOWN);
        }},
-      {1800, [] { press(SDLK_UP); }},
-      {1900, [] { press(SDLK_z); }},  // START
+      {1800, [] { press(gfx::KEY_UP); }},
+      {1900, [] { press(gfx::KEY_Z); }},  // START
       {2500, [&] {
          note("playing")();
          EXPECT_NE(game.gamemode, 3);
@@ -101,14 +95,14 @@ TEST_F(Program, IntroTitleGameAndBack) {
          int saved = -1;
          f >> saved;
          EXPECT_EQ(saved, 1) << "a new game writes 1 at once";
-         hold(SDLK_ESCAPE, true);
-         press(SDLK_ESCAPE);
+         hold(gfx::KEY_ESCAPE, true);
+         press(gfx::KEY_ESCAPE);
        }},
       {2700, [&] {
-         hold(SDLK_ESCAPE, false);
+         hold(gfx::KEY_ESCAPE, false);
          note("title again")();
          EXPECT_TRUE(inked(100, 140, 180)) << "START offered again";
-         press(SDLK_ESCAPE);  // quits from the title menu
+         press(gfx::KEY_ESCAPE);  // quits from the title menu
        }},
   };
   EXPECT_EQ(SDL_main(0, nullptr), 0);
@@ -123,18 +117,18 @@ TEST_F(Program, SavedChapterOffersContinue) {
          EXPECT_TRUE(inked(100, 128, 192)) << "NEW GAME";
          EXPECT_TRUE(inked(120, 128, 192)) << "continue";
          EXPECT_TRUE(inked(140, 144, 176)) << "quit";
-         press(SDLK_DOWN);
-         press(SDLK_z);  // CONTINUE
+         press(gfx::KEY_DOWN);
+         press(gfx::KEY_Z);  // CONTINUE
        }},
       {2300, [] {
          EXPECT_EQ(continuestate, 400);
          EXPECT_EQ(backdrop, 0);
-         hold(SDLK_ESCAPE, true);
-         press(SDLK_ESCAPE);
+         hold(gfx::KEY_ESCAPE, true);
+         press(gfx::KEY_ESCAPE);
        }},
       {2600, [] {
-         hold(SDLK_ESCAPE, false);
-         press(SDLK_ESCAPE);
+         hold(gfx::KEY_ESCAPE, false);
+         press(gfx::KEY_ESCAPE);
        }},
   };
   EXPECT_EQ(SDL_main(0, nullptr), 0);
@@ -148,9 +142,7 @@ TEST_F(Program, SavedChapterOffersContinue) {
 TEST_F(Program, QuitRequestOnTheTitleEndsWithStatusOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   steps = {{1700, [] {
-              SDL_Event quit{};
-              quit.type = SDL_QUIT;
-              SDL_PushEvent(&quit);
+              gfx::pushQuit();
             }}};
   EXPECT_EXIT(SDL_main(0, nullptr), ::testing::ExitedWithCode(1), "");
 }
@@ -158,8 +150,8 @@ TEST_F(Program, QuitRequestOnTheTitleEndsWithStatusOne) {
 TEST_F(Program, EscapeDuringTheIntroEndsWithStatusOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   steps = {{500, [] {
-              hold(SDLK_ESCAPE, true);
-              press(SDLK_ESCAPE);
+              hold(gfx::KEY_ESCAPE, true);
+              press(gfx::KEY_ESCAPE);
             }}};
   EXPECT_EXIT(SDL_main(0, nullptr), ::testing::ExitedWithCode(1), "");
 }

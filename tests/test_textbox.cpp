@@ -1,5 +1,4 @@
 // Text boxes: their counters, the input that closes them, and what they draw on screen.
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -16,14 +15,12 @@ const int AFTER = 4500, DECLINED = 4600;
 const std::string BLOCK = "\xDB";  // a glyph that is ink over its whole cell
 
 void keys(const std::string& held) {
-  int count = 0;
-  Uint8* k = SDL_GetKeyState(&count);
-  std::memset(k, 0, count);
+  gfx::releaseKeys();
   for (char c : held) {
-    if (c == 'z') k[SDLK_z] = 1;
-    if (c == ' ') k[SDLK_SPACE] = 1;
-    if (c == 'u') k[SDLK_UP] = 1;
-    if (c == 'd') k[SDLK_DOWN] = 1;
+    if (c == 'z') gfx::setKeyHeld(gfx::KEY_Z, true);
+    if (c == ' ') gfx::setKeyHeld(gfx::KEY_SPACE, true);
+    if (c == 'u') gfx::setKeyHeld(gfx::KEY_UP, true);
+    if (c == 'd') gfx::setKeyHeld(gfx::KEY_DOWN, true);
   }
 }
 
@@ -53,7 +50,7 @@ class Textbox : public ::testing::Test {
     optiondelay = 0;
     keys("");
     gfx::readKeys();
-    gfx::keypressed.clear();
+    gfx::forgetPresses();
     gfx::cls(gfx::RGB_Black);
   }
 };

@@ -10,6 +10,8 @@ namespace gfx {
 void (*delayhook)(uint32_t ticks) = nullptr;
 static bool virtualclock = false;
 static uint32_t virtualticks = 0;
+static bool paced = false;
+static uint32_t pacebase = 0, pacereal = 0;  // virtual and wall ticks when pacing began
 
 uint32_t getTicks() {
   return virtualclock ? virtualticks : SDL_GetTicks();
@@ -23,10 +25,10 @@ void waitFrame(double oldTime, double frameDuration) {
   float time = getTime();
   while (time - oldTime < frameDuration) {
     time = getTime();
-    SDL_PollEvent(&event);
+    takeEvent(event);
     if (event.type == SDL_QUIT) end();
     readKeys();
-    if (inkeys[SDLK_ESCAPE]) end();
+    if (actionDown(ACTION_ESCAPE)) end();
     delay(5);
   }
 }
@@ -37,7 +39,24 @@ void delay(uint32_t ms) {
     return;
   }
   virtualticks += ms;
+  if (paced) {
+    uint32_t due = pacereal + (virtualticks - pacebase);
+    uint32_t now = SDL_GetTicks();
+    if (int32_t(due - now) > 0) SDL_Delay(due - now);
+  }
   if (delayhook) delayhook(virtualticks);
+}
+
+void paceVirtualClock(bool on) {
+  paced = on;
+  pacebase = virtualticks;
+  pacereal = SDL_GetTicks();
+}
+
+void setVirtualTicks(uint32_t ticks) {
+  virtualticks = ticks;
+  pacebase = ticks;
+  pacereal = SDL_GetTicks();
 }
 
 void useVirtualClock(bool on) {

@@ -1,11 +1,8 @@
 // Screen, keyboard, timing, font and image files: the one seam to SDL and libpng.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
-
-struct SDL_Surface;
 
 namespace gfx {
 
@@ -20,9 +17,6 @@ extern const ColorRGB RGB_Black, RGB_Red, RGB_Green, RGB_Blue, RGB_Cyan, RGB_Mag
     RGB_Teal, RGB_Purple, RGB_Olive, RGB_Textbox;
 
 extern int w, h;                       // logical screen size (320 x 240)
-extern SDL_Surface* scr;               // the 640 x 480 display surface
-extern uint8_t* inkeys;                // SDL's key state array, set by readKeys
-extern std::map<int, bool> keypressed; // per key: this press was already reported
 
 // Display.
 void screen(int width, int height, bool fullscreen, const std::string& text);
@@ -40,15 +34,68 @@ uint32_t pixelAt(int x, int y);  // physical pixel read back; tests and snapshot
 uint32_t RGBtoINT(const ColorRGB& colour);
 uint32_t dim(uint32_t pixel, float factor);
 
+// Keys: gfx's own numbers, the same on every platform. The pad keys are the gamepad's
+// d-pad or left stick, its south button (0), east button (1) and Start (7).
+enum Key {
+  KEY_UNKNOWN = -1,
+  KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_RETURN, KEY_ESCAPE, KEY_TAB,
+  KEY_BACKSPACE, KEY_LSHIFT, KEY_RSHIFT, KEY_LCTRL, KEY_RCTRL, KEY_LALT, KEY_RALT,
+  KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I, KEY_J, KEY_K, KEY_L, KEY_M,
+  KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R, KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z,
+  KEY_0, KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9,
+  KEY_PAD_UP, KEY_PAD_DOWN, KEY_PAD_LEFT, KEY_PAD_RIGHT, KEY_PAD_SOUTH, KEY_PAD_EAST,
+  KEY_PAD_START,
+  KEY_COUNT
+};
+int keyFromName(const std::string& name);  // "up", "w", "return", "pad_south"...; -1 if unknown
+std::string keyName(int key);              // the name keyFromName reads; "unknown" if none
+
 // Keyboard and events.
 void readKeys();
 bool keyDown(int key);
-bool keyPressed(int key);
+bool keyPressed(int key);  // true once per press; each key remembers its own press
+void forgetPresses();      // every key's press memory back to "not reported"
 bool done(bool quit_if_esc = true, bool delay = true);
 [[noreturn]] void end();
 void flushEvents();                 // discards every pending event
 enum EventKind { EV_NONE, EV_QUIT, EV_KEYDOWN, EV_OTHER };
 EventKind nextEvent(int& key);      // takes one pending event; key is set for EV_KEYDOWN
+
+// The game's controls. Each action has keys bound to it, in order; a key belongs to at
+// most one action. Defaults: forward Up, back Down, left Left, right Right, use z and
+// space, escape Escape, and the pad keys of the same direction, south for use, Start
+// for escape.
+enum Action { ACTION_FORWARD, ACTION_BACK, ACTION_LEFT, ACTION_RIGHT, ACTION_USE,
+              ACTION_ESCAPE, ACTION_COUNT };
+int actionFromName(const std::string& name);  // "forward", "back", "left", "right", "use",
+                                              // "escape"; -1 if unknown
+bool actionDown(Action action);      // a key of the action is held
+bool actionPressed(Action action);   // keyPressed over the action's keys, first press wins
+int actionOfKey(int key);            // the action the key is bound to, or -1
+void bindKey(Action action, int key);  // adds the key to the action, taking it from any other
+void unbindKey(int key);
+void resetBindings();                // the defaults above
+
+// For tests and tools that play without a keyboard or pad: hold or release a key in the
+// state keyDown reads, and put events in the queue nextEvent and done take from.
+void setKeyHeld(int key, bool held);
+void releaseKeys();
+void pushKeyDown(int key);
+void pushKeyUp(int key);
+void pushQuit();
+void pushJoyAxis(int axis, int value);   // value -32768..32767; axis 0 x, 1 y
+void pushJoyHat(int value);              // bits 1 up, 2 right, 4 down, 8 left
+void pushJoyButton(int button, bool down);
+
+// Recording and replaying input. A recording holds every event taken from the queue and
+// every change of the held keys, each with the clock's ticks and its place in the order of
+// input calls. Both run the game on the virtual clock; the game is deterministic on it.
+// Each returns an empty string on success, else one line saying what is wrong.
+std::string startRecording(const std::string& path);
+std::string startReplay(const std::string& path);
+void stopInputFile();   // ends a recording or replay; a replay that runs out ends itself
+bool replaying();       // a replay is feeding input now
+bool replayDiverged();  // the game asked for input at another time than when it was recorded
 
 // Timing. With the virtual clock on, ticks only move when delay() is called,
 // so tests can run the real loops deterministically and fast.
@@ -58,6 +105,9 @@ void waitFrame(double oldTime, double frameDuration);
 void delay(uint32_t ms);
 void useVirtualClock(bool on);
 void advanceClock(uint32_t ms);
+// With the virtual clock on, delay() also waits until the wall clock has caught up with it,
+// so a person can play on it at the normal speed.
+void paceVirtualClock(bool on);
 // Called with the virtual time on every delay; lets a test feed input at chosen moments.
 extern void (*delayhook)(uint32_t ticks);
 

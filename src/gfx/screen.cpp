@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gfx/internal.h"
+
 namespace gfx {
 
 ColorRGB::ColorRGB(uint8_t r, uint8_t g, uint8_t b) : r(r), g(g), b(b) {}
@@ -54,6 +56,7 @@ void screen(int width, int height, bool fullscreen, const std::string& text) {
   }
   SDL_WM_SetCaption(text.c_str(), nullptr);
   SDL_ShowCursor(SDL_DISABLE);
+  openGamepad();
 }
 
 void lock() {

@@ -1,4 +1,5 @@
-// Free walking: arrow keys with collision, the footsteps, and the press of the action key.
+// Free walking: the walking actions with collision, the footsteps, and the press of the
+// action key.
 #include "audio/audio.h"
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
@@ -7,8 +8,6 @@
 
 namespace {
 
-const int KEY_SPACE = 32, KEY_Z = 122;
-const int KEY_UP = 273, KEY_DOWN = 274, KEY_RIGHT = 275, KEY_LEFT = 276;
 const double WALKSPEED = 4.0;  // units per second
 const double TURNSPEED = 2.0;  // radians per second
 
@@ -38,27 +37,27 @@ bool walk() {
 
   gfx::readKeys();
   bool moving = false;
-  if (gfx::keyDown(KEY_UP)) {
+  if (gfx::actionDown(gfx::ACTION_FORWARD)) {
     moving = true;
     stepx(m * dirX);
     stepy(m * dirY);
     tellear();
   }
-  if (gfx::keyDown(KEY_DOWN)) {
+  if (gfx::actionDown(gfx::ACTION_BACK)) {
     moving = true;
     stepx(-m * dirX);
     stepy(-m * dirY);
     tellear();
   }
-  if (gfx::keyDown(KEY_RIGHT)) {
+  if (gfx::actionDown(gfx::ACTION_RIGHT)) {
     moving = true;
     changedir(-r);
   }
-  if (gfx::keyDown(KEY_LEFT)) {
+  if (gfx::actionDown(gfx::ACTION_LEFT)) {
     moving = true;
     changedir(r);
   }
-  bool act = gfx::keyPressed(KEY_Z) || gfx::keyPressed(KEY_SPACE);
+  bool act = gfx::actionPressed(gfx::ACTION_USE);
   sound_walk(moving);
   return act;
 }

@@ -6,8 +6,6 @@
 #include "gfx/gfx.h"
 #include "shell/shell.h"
 
-const int KEY_ESCAPE = 27, KEY_SPACE = 32, KEY_Z = 122, KEY_UP = 273, KEY_DOWN = 274;
-
 int selectcount = 2;
 
 void drawintro() {
@@ -86,10 +84,11 @@ bool titleloop() {
         shown = -1;  // a window event may have spoilt the picture: show it again
         continue;
       }
-      if (key == KEY_ESCAPE) return false;
-      if (key == KEY_UP) selection = (selection + selectcount - 1) % selectcount;
-      if (key == KEY_DOWN) selection = (selection + 1) % selectcount;
-      if (key == KEY_Z || key == KEY_SPACE) return confirm(selection);
+      int action = gfx::actionOfKey(key);
+      if (action == gfx::ACTION_ESCAPE) return false;
+      if (action == gfx::ACTION_FORWARD) selection = (selection + selectcount - 1) % selectcount;
+      if (action == gfx::ACTION_BACK) selection = (selection + 1) % selectcount;
+      if (action == gfx::ACTION_USE) return confirm(selection);
     }
     if (fps.get_ticks() <= 32) gfx::delay(uint32_t(33 - fps.get_ticks()));
   }

@@ -9,8 +9,6 @@ int optiondelay = 0;
 int textdisplaypara = 0;
 std::string tempstring, tempstring2;
 
-const int KEY_SPACE = 32, KEY_Z = 122, KEY_UP = 273, KEY_DOWN = 274;
-
 void gameclass::settextbox(const std::string& text, int who, int type, int duration,
                            bool setmode) {
   if (setmode) gamemode = MODE_TEXT;
@@ -47,11 +45,10 @@ void textboxinput() {
   sound_walk(false);
   gfx::readKeys();
 
-  if ((gfx::keyDown(KEY_Z) || gfx::keyDown(KEY_SPACE)) && game.textboxtype == BOX_TYPED &&
-      game.texttyping)
+  if (gfx::actionDown(gfx::ACTION_USE) && game.textboxtype == BOX_TYPED && game.texttyping)
     game.textcount += 8;
 
-  if ((gfx::keyPressed(KEY_Z) || gfx::keyPressed(KEY_SPACE)) && game.textboxon) {
+  if (gfx::actionPressed(gfx::ACTION_USE) && game.textboxon) {
     if (game.textboxtype == BOX_YESNO) {
       game.removetextbox();
       if (game.choice == 0) {
@@ -74,7 +71,7 @@ void textboxinput() {
     optiondelay--;
     if (optiondelay <= 0) {
       optiondelay = 0;
-      if (gfx::keyPressed(KEY_DOWN) || gfx::keyPressed(KEY_UP)) {
+      if (gfx::actionPressed(gfx::ACTION_BACK) || gfx::actionPressed(gfx::ACTION_FORWARD)) {
         game.choice = (game.choice + 1) % 2;
         optiondelay = 3;
       }

@@ -1,0 +1,232 @@
+// Keys, actions and their bindings, and the gamepad, through the real input handlers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "gfx/gfx.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "story/game.h"
+#include "world/world.h"
+
+namespace {
+
+class Input : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    gfx::screen(320, 240, false, "t");
+  }
+  void SetUp() override {
+    gfx::resetBindings();
+    gfx::flushEvents();
+    gfx::releaseKeys();
+    gfx::readKeys();
+    gfx::forgetPresses();
+  }
+  void TearDown() override {
+    gfx::resetBindings();
+    gfx::releaseKeys();
+  }
+};
+
+TEST_F(Input, KeyNames) {
+  struct Case { const char* name; int key; };
+  const Case cases[] = {{"up", gfx::KEY_UP},         {"w", gfx::KEY_W},
+                        {"return", gfx::KEY_RETURN}, {"enter", gfx::KEY_RETURN},
+                        {"space", gfx::KEY_SPACE},   {"z", gfx::KEY_Z},
+                        {"0", gfx::KEY_0},           {"pad_south", gfx::KEY_PAD_SOUTH},
+                        {"Up", -1},                  {"", -1},
+                        {"f13", -1}};
+  for (const Case& c : cases) EXPECT_EQ(gfx::keyFromName(c.name), c.key) << c.name;
+  // Every key has a name of its own that reads back as that key.
+  for (int k = 0; k < gfx::KEY_COUNT; k++) EXPECT_EQ(gfx::keyFromName(gfx::keyName(k)), k) << k;
+  EXPECT_EQ(gfx::keyName(-1), "unknown");
+  EXPECT_EQ(gfx::actionFromName("use"), gfx::ACTION_USE);
+  EXPECT_EQ(gfx::actionFromName("jump"), -1);
+}
+
+TEST_F(Input, AKeyBelongsToOneActionUntilReset) {
+  EXPECT_EQ(gfx::actionOfKey(gfx::KEY_W), -1);
+  gfx::bindKey(gfx::ACTION_FORWARD, gfx::KEY_W);
+  gfx::bindKey(gfx::ACTION_FORWARD, gfx::KEY_SPACE);  // taken from use
+  EXPECT_EQ(gfx::actionOfKey(gfx::KEY_W), gfx::ACTION_FORWARD);
+  EXPECT_EQ(gfx::actionOfKey(gfx::KEY_SPACE), gfx::ACTION_FORWARD);
+  EXPECT_EQ(gfx::actionOfKey(gfx::KEY_UP), gfx::ACTION_FORWARD) << "the default stays";
+  gfx::setKeyHeld(gfx::KEY_SPACE, true);
+  gfx::readKeys();
+  EXPECT_TRUE(gfx::actionDown(gfx::ACTION_FORWARD));
+  EXPECT_FALSE(gfx::actionDown(gfx::ACTION_USE));
+  gfx::unbindKey(gfx::KEY_UP);
+  EXPECT_EQ(gfx::actionOfKey(gfx::KEY_UP), -1);
+  gfx::resetBindings();
+  EXPECT_EQ(gfx::actionOfKey(gfx::KEY_W), -1);
+  EXPECT_EQ(gfx::actionOfKey(gfx::KEY_UP), gfx::ACTION_FORWARD);
+  EXPECT_TRUE(gfx::actionDown(gfx::ACTION_USE));
+}
+
+// As "keyPressed(z) || keyPressed(space)": a press of z leaves space's memory alone, so
+// space held with it is reported by the next call once z is let go.
+TEST_F(Input, ActionPressedStopsAtTheFirstKeyThatReports) {
+  gfx::setKeyHeld(gfx::KEY_Z, true);
+  gfx::setKeyHeld(gfx::KEY_SPACE, true);
+  gfx::readKeys();
+  EXPECT_TRUE(gfx::actionPressed(gfx::ACTION_USE));
+  EXPECT_TRUE(gfx::actionPressed(gfx::ACTION_USE));  // z reported, space now
+  EXPECT_FALSE(gfx::actionPressed(gfx::ACTION_USE));
+  gfx::setKeyHeld(gfx::KEY_Z, false);
+  EXPECT_FALSE(gfx::actionPressed(gfx::ACTION_USE));
+  gfx::setKeyHeld(gfx::KEY_Z, true);
+  EXPECT_TRUE(gfx::actionPressed(gfx::ACTION_USE));
+}
+
+// Joystick events through SDL's queue become pad keys, and the pad keys default actions.
+TEST_F(Input, GamepadEventsPressPadKeys) {
+  struct Case {
+    const char* name;
+    std::function<void()> push;
+    int key;     // the pad key reported down, or -1 for none
+    int action;  // its action
+  };
+  const Case cases[] = {
+      {"hat up", [] { gfx::pushJoyHat(1); }, gfx::KEY_PAD_UP, gfx::ACTION_FORWARD},
+      {"hat centred", [] { gfx::pushJoyHat(0); }, -1, -1},
+      {"hat left", [] { gfx::pushJoyHat(8); }, gfx::KEY_PAD_LEFT, gfx::ACTION_LEFT},
+      {"hat down-left adds down", [] { gfx::pushJoyHat(12); }, gfx::KEY_PAD_DOWN,
+       gfx::ACTION_BACK},
+      {"hat centred again", [] { gfx::pushJoyHat(0); }, -1, -1},
+      {"stick pushed up", [] { gfx::pushJoyAxis(1, -30000); }, gfx::KEY_PAD_UP,
+       gfx::ACTION_FORWARD},
+      {"stick nearly centred", [] { gfx::pushJoyAxis(1, -8000); }, -1, -1},
+      {"stick right", [] { gfx::pushJoyAxis(0, 20000); }, gfx::KEY_PAD_RIGHT,
+       gfx::ACTION_RIGHT},
+      {"stick centred", [] { gfx::pushJoyAxis(0, 0); }, -1, -1},
+      {"south button", [] { gfx::pushJoyButton(0, true); }, gfx::KEY_PAD_SOUTH,
+       gfx::ACTION_USE},
+      {"south let go", [] { gfx::pushJoyButton(0, false); }, -1, -1},
+      {"east button", [] { gfx::pushJoyButton(1, true); }, gfx::KEY_PAD_EAST, -1},
+      {"start button", [] { gfx::pushJoyButton(7, true); }, gfx::KEY_PAD_START,
+       gfx::ACTION_ESCAPE},
+      {"another button", [] { gfx::pushJoyButton(3, true); }, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.push();
+    int key = -1;
+    gfx::EventKind ev = gfx::nextEvent(key);
+    if (c.key < 0) {
+      EXPECT_EQ(ev, gfx::EV_OTHER);
+      continue;
+    }
+    ASSERT_EQ(ev, gfx::EV_KEYDOWN);
+    EXPECT_EQ(key, c.key);
+    EXPECT_TRUE(gfx::keyDown(key));
+    EXPECT_EQ(gfx::actionOfKey(key), c.action);
+  }
+  EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_UP));
+  EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_SOUTH));
+  // Start is held: the frame's quit check sees Escape once an event arrives.
+  gfx::pushJoyAxis(0, 100);
+  EXPECT_TRUE(gfx::done(true, false));
+  gfx::pushJoyButton(7, false);
+  EXPECT_FALSE(gfx::done(true, false));
+}
+
+// One frame of free walking from (10.5, 10.5) facing west in an open field.
+double walkedwest(std::function<void()> hold) {
+  std::memset(worldMap, 0, sizeof worldMap);
+  std::memset(floorMap, 0, sizeof floorMap);
+  game.numobjects = 0;
+  posX = posY = 10.5;
+  dirX = -1; dirY = 0; planeX = 0; planeY = 0.66; realdir = 0;
+  foldTime = 1000;
+  ftime = 1100;
+  gfx::releaseKeys();
+  hold();
+  gameinput();
+  return 10.5 - posX;
+}
+
+TEST_F(Input, BoundKeysAndThePadWalkAsTheArrowKeys) {
+  double arrow = walkedwest([] { gfx::setKeyHeld(gfx::KEY_UP, true); });
+  ASSERT_GT(arrow, 0.3);
+  EXPECT_EQ(walkedwest([] { gfx::setKeyHeld(gfx::KEY_W, true); }), 0) << "w is not bound yet";
+  gfx::bindKey(gfx::ACTION_FORWARD, gfx::KEY_W);
+  EXPECT_EQ(walkedwest([] { gfx::setKeyHeld(gfx::KEY_W, true); }), arrow);
+  EXPECT_EQ(walkedwest([] { gfx::pushJoyHat(1); gfx::flushEvents(); }), arrow);
+  EXPECT_EQ(walkedwest([] { gfx::pushJoyAxis(1, 32767); gfx::flushEvents(); }), -arrow);
+  gfx::pushJoyAxis(1, 0);
+  gfx::flushEvents();
+}
+
+TEST_F(Input, BoundKeysAndThePadAnswerTextBoxes) {
+  const int AFTER = 4500;
+  auto openquestion = [&] {
+    game = gameclass();
+    game.gamemode = 1;
+    rendermode = 0;
+    optiondelay = 0;
+    game.state = AFTER - 1;
+    game.settextbox("Go in?", 0, 4, 180, true);
+    game.nostate = 4600;
+  };
+  gfx::bindKey(gfx::ACTION_USE, gfx::KEY_RETURN);
+  gfx::bindKey(gfx::ACTION_BACK, gfx::KEY_S);
+  struct Case { const char* name; int move, confirm; int state; };
+  const Case cases[] = {
+      {"return confirms yes", -1, gfx::KEY_RETURN, AFTER},
+      {"s moves to no, return confirms", gfx::KEY_S, gfx::KEY_RETURN, 4600},
+      {"pad down moves to no, south confirms", gfx::KEY_PAD_DOWN, gfx::KEY_PAD_SOUTH, 4600},
+      {"an unbound key does nothing", gfx::KEY_D, gfx::KEY_X, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openquestion();
+    gfx::releaseKeys();
+    if (c.move >= 0) gfx::setKeyHeld(c.move, true);
+    textboxinput();
+    gfx::releaseKeys();
+    gfx::setKeyHeld(c.confirm, true);
+    textboxinput();
+    gfx::releaseKeys();
+    textboxinput();
+    EXPECT_EQ(game.state, c.state);
+  }
+}
+
+// Only src/gfx sees SDL: no other source names its headers, types or key numbers.
+TEST(Seam, NothingOutsideGfxSeesSdl) {
+  namespace fs = std::filesystem;
+  const std::string sdl = "SDL";
+  const std::regex leak("#\\s*include\\s*[<\"]" + sdl + "|" + sdl + "K_|" + sdl +
+                        "_(Event|Surface|GetKeyState|PushEvent|PollEvent|Init)\\b|\\bUint8\\b");
+  int files = 0;
+  for (const char* dir : {"src", "tests", "tools"})
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(ORLENA_SOURCE_DIR) / dir)) {
+      fs::path p = entry.path();
+      std::string ext = p.extension().string();
+      if (ext != ".cpp" && ext != ".h" && ext != ".inc") continue;
+      std::string rel = fs::relative(p, ORLENA_SOURCE_DIR).generic_string();
+      if (rel.rfind("src/gfx/", 0) == 0) continue;
+      files++;
+      std::ifstream in(p);
+      std::string line;
+      for (int n = 1; std::getline(in, line); n++)
+        EXPECT_FALSE(std::regex_search(line, leak)) << rel << ":" << n << ": " << line;
+    }
+  EXPECT_GT(files, 10) << "the source tree was not found";
+  std::ifstream header(fs::path(ORLENA_SOURCE_DIR) / "src/gfx/gfx.h");
+  std::stringstream text;
+  text << header.rdbuf();
+  EXPECT_EQ(text.str().find(sdl + "_"), std::string::npos) << "gfx.h names an SDL type";
+  EXPECT_EQ(text.str().find("std::map"), std::string::npos);
+}
+
+}  // namespace
