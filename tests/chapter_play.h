@@ -14,7 +14,6 @@
 #include "render/render.h"
 #include "shell/shell.h"
 #include "story/game.h"
-#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -225,7 +224,6 @@ class Play : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     gfx::screen(320, 240, false, "t");
-    savehook = savestate;
     home() = std::filesystem::current_path();
     // One folder per process, so the chapter tests may run side by side.
     std::string dir = scratchdir("chapter_play_" + std::to_string(getpid()));
@@ -239,13 +237,11 @@ class Play : public ::testing::Test {
   }
 
   void start(int state) {
-    game = gameclass();
+    resetprogram();
     game.state = state;
     game.gamemode = 2;  // how a continued game starts
     rendermode = 3;
     backdrop = 0;
-    numsprites = 0;
-    optiondelay = 0;
     for (int x = 0; x < MAPSIZE; x++)
       for (int y = 0; y < MAPSIZE; y++) worldMap[x][y] = 0;
     changedir(-realdir);
@@ -267,10 +263,7 @@ class Play : public ::testing::Test {
 class Scene : public Play {
  protected:
   void SetUp() override {
-    game = gameclass();
-    rendermode = 0;
-    numsprites = 0;
-    optiondelay = 0;
+    resetprogram();
     for (int x = 0; x < MAPSIZE; x++)
       for (int y = 0; y < MAPSIZE; y++) worldMap[x][y] = 0;
     hold("");

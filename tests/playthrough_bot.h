@@ -21,7 +21,6 @@
 #include "render/render.h"
 #include "shell/shell.h"
 #include "story/game.h"
-#include "story/savepoint.h"
 #include "story/script.h"
 #include "testutil.h"
 #include "world/sprites.h"
@@ -64,21 +63,6 @@ inline std::string describe(const Goal& g) {
 }
 
 // ---- The headless program ---------------------------------------------------------------
-
-// Each game starts from what the program holds at start-up; a test process plays several.
-inline void resetprogram() {
-  game = gameclass();
-  game.nextstate = -1;
-  optiondelay = 0;
-  numsprites = 0;
-  posX = 9.5; posY = 65.5; dirX = -1; dirY = 0; planeX = 0; planeY = 0.66; realdir = 0;
-  rendermode = 0; backdrop = 1; shadows = 0; fadein = false; fadeblackness = 0;
-  cutscenemode = 0; csbanners = 0; qglow = 0; qglowdir = 0;
-  gfx::forgetPresses();
-  gfx::releaseKeys();
-  ftime = foldTime = gfx::getTicks();
-  savehook = savestate;
-}
 
 // Opens the screen and sound once, in a folder of our own so the save file is ours; a test
 // program played alongside another names its own folder.

@@ -9,3 +9,5 @@ void tickframeclock() {
   foldTime = ftime;
   ftime = (double)gfx::getTicks();
 }
+
+void resetframeclock() { ftime = foldTime = gfx::getTicks(); }

@@ -6,3 +6,5 @@ extern double ftime, foldTime;
 
 // Moves the clock on to now; called once a frame, after the view is presented.
 void tickframeclock();
+// Both times at now, so the next frame moves nothing; part of the program-wide reset.
+void resetframeclock();

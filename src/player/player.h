@@ -6,6 +6,8 @@ const double HALFTURN = 3.1415193;
 const double FULLTURN = 6.2830386;
 
 double radfix(double a);
+// The start-up pose; part of the program-wide reset.
+void resetplayer();
 // One frame of free walking: arrow keys with collision and the footsteps. True when the
 // action key was pressed; called by the story's walking input.
 bool walk();

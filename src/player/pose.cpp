@@ -7,6 +7,13 @@ double dirX = -1, dirY = 0;
 double planeX = 0, planeY = 0.66;
 double realdir = 0;
 
+void resetplayer() {
+  posX = 9.5; posY = 65.5;
+  dirX = -1; dirY = 0;
+  planeX = 0; planeY = 0.66;
+  realdir = 0;
+}
+
 double radfix(double a) {
   while (a < 0) a += FULLTURN;
   while (a > FULLTURN) a -= FULLTURN;

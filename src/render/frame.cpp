@@ -23,3 +23,9 @@ void drawview() {
   // Refilled now so that whatever the next frame does not store shows the backdrop.
   fillbackdrop();
 }
+
+void resetrender() {
+  lighting = 1.0f; shadows = 0; dissolveframe = 0;
+  rendermode = 0; backdrop = 1; fadein = false; fadeblackness = 0;
+  cutscenemode = 0; csbanners = 0; qglow = 0; qglowdir = 0;
+}

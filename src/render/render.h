@@ -32,3 +32,5 @@ void do_fadeout();
 void do_fadein();
 void process_banners(bool cutscene);  // banner step of gamelogic
 void process_glow();     // pulse step of gamelogic
+// Sky, light, fades, banners and pulse as at start-up; part of the program-wide reset.
+void resetrender();

@@ -47,4 +47,7 @@ void framelooprun();   // one game's frame loop, until Escape or a quit request
 // A game from a state, as the title starts it: the map read afresh, a new game's sky lit or a
 // continue's screen dark until its fade, input locked until the script lets go.
 void startgame(int state);
+// Every global as a fresh program holds it before its first game: tests and tools play
+// several games in one process. A new global is reset by its folder's reset function.
+void resetprogram();
 int SDL_main(int argc, char** argv);

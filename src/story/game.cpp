@@ -3,6 +3,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "story/game.h"
+#include "story/savepoint.h"
 
 gameclass::gameclass()
     : state(1), statedelay(0), nextstate(0), numtriggers(0), numobjects(0), gamemode(0),
@@ -10,6 +11,12 @@ gameclass::gameclass()
       speaker(0), texttyping(false), choice(0), jittercount(0), numlines(0), textboxon(false) {}
 
 gameclass game;
+
+void resetstory() {
+  game = gameclass();
+  optiondelay = 0;
+  savehook = nullptr;
+}
 
 // Both tables share one shape: live records first, removal closes the gap in order.
 static void removeat(triggertileclass* table, int& count, int index) {

@@ -93,6 +93,9 @@ class gameclass {
 extern gameclass game;
 extern int optiondelay;
 
+// A new game state and no save hook, as at start-up; part of the program-wide reset.
+void resetstory();
+
 // Free-walking input: the object probes, the walk, the action key on a prompt; called by the
 // frame loop in gamemode 0.
 void gameinput();

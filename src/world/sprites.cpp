@@ -54,3 +54,5 @@ void removesprites(int texnum) {
       i++;
   }
 }
+
+void resetworld() { numsprites = 0; }

@@ -17,3 +17,5 @@ void removesprites(int texnum);
 void addflowerpatch(double x, double y);
 void addtree(double x, double y, int texnum);
 void addroom(const std::string& name);
+// The sprite table empty, as at start-up; the grids are read afresh by each game's loadmap.
+void resetworld();

@@ -15,6 +15,7 @@
 #include "render/render.h"
 #include "shell/shell.h"
 #include "story/game.h"
+#include "story/savepoint.h"
 #include "story/script.h"
 #include "world/sprites.h"
 #include "world/textures.h"
@@ -98,11 +99,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   loadmap("level1");
-  numsprites = 0;
-  backdrop = 1;
+  resetprogram();
+  savehook = nullptr;  // a snapshot leaves the player's save file alone
   if (state >= 0) {
     init_sound();  // the script places and starts sounds
-    game.nextstate = -1;
     int ran = runscript(state, frames);
     std::printf("snapshot: script at state %d after %d frames\n", game.state, ran);
   }

@@ -1,0 +1,23 @@
+// The program-wide reset: each folder puts back its own globals, in one call.
+#include "gfx/frameclock.h"
+#include "gfx/gfx.h"
+#include "player/player.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "story/game.h"
+#include "story/savepoint.h"
+#include "world/sprites.h"
+
+void resetprogram() {
+  resetworld();
+  resetplayer();
+  resetrender();
+  resetstory();
+  gfx::releaseKeys();
+  gfx::forgetPresses();
+  continuestate = 0;
+  // As SDL_main sets them before the first game.
+  game.nextstate = -1;
+  savehook = savestate;
+  resetframeclock();
+}
