@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-// A fresh empty directory under the build tree for one test's files.
+// A fresh empty directory for one test's files, inside a folder of this run alone that is
+// removed when the run ends.
 std::string scratchdir(const std::string& name);
 // Path of a built tool executable.
 std::string toolpath(const std::string& name);
