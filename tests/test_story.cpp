@@ -386,9 +386,7 @@ TEST(StoryTables, EveryBoxFits) {
     }
     switch (game.textboxtype) {
       case 2:
-        EXPECT_GE(game.numlines, 1) << where;
-        EXPECT_LE(game.numlines, 3) << where;
-        break;
+        break;  // its line count is in the table of test_story_boxes
       case 4:
         ASSERT_EQ(game.numlines, 3) << where;
         EXPECT_EQ(game.textline[1], "YES") << where;
