@@ -253,6 +253,34 @@ TEST_F(Game, ReverbCellsSwitchOnlyOnChange) {
   }
 }
 
+// Every doorway cell and the reverb it switches to, stepped onto from another reverb.
+TEST_F(Game, EachReverbCellSwitchesToItsType) {
+  struct Cell { int x, y; ReverbType type; };
+  const Cell cells[] = {
+    {11, 33, REVERB_PLAIN}, {21, 6, REVERB_PLAIN}, {9, 65, REVERB_PLAIN},
+    {11, 32, REVERB_HALLWAY}, {14, 24, REVERB_HALLWAY},
+    {19, 23, REVERB_ROOM}, {19, 21, REVERB_ROOM}, {23, 19, REVERB_ROOM},
+    {14, 23, REVERB_ROOM}, {13, 18, REVERB_ROOM},
+    {19, 24, REVERB_HALLWAY},
+    {15, 15, REVERB_STONECORRIDOR}, {12, 12, REVERB_STONECORRIDOR}, {13, 7, REVERB_STONECORRIDOR},
+    {21, 7, REVERB_STONECORRIDOR}, {27, 13, REVERB_STONECORRIDOR}, {27, 30, REVERB_STONECORRIDOR},
+    {26, 41, REVERB_STONECORRIDOR}, {13, 17, REVERB_STONECORRIDOR},
+    {16, 15, REVERB_STONEROOM}, {11, 12, REVERB_STONEROOM}, {13, 6, REVERB_STONEROOM},
+    {6, 9, REVERB_STONEROOM}, {6, 10, REVERB_STONEROOM}, {6, 11, REVERB_STONEROOM},
+    {28, 30, REVERB_CAVE},
+    {5, 10, REVERB_PSYCHOTIC}, {28, 13, REVERB_PSYCHOTIC},
+    {26, 42, REVERB_OFF},
+  };
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(testing::Message() << "cell " << c.x << ", " << c.y);
+    for (float dx : {0.05f, 0.95f}) {  // anywhere inside the cell
+      set_reverb(c.type == REVERB_FOREST ? REVERB_PLAIN : REVERB_FOREST);  // no cell has FOREST
+      set_playerpos(c.x + dx, c.y + 1.0f - dx, -1, 0);
+      EXPECT_EQ(oldreverb[0], c.type);
+    }
+  }
+}
+
 TEST_F(Game, ClockTicksFromItsRoomCellsAndStopsOnTheHallway) {
   set_reverb(REVERB_HALLWAY);
   set_playerpos(19.5f, 24.5f, -1, 0);  // hallway already: nothing
