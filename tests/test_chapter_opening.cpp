@@ -93,7 +93,8 @@ TEST_F(Opening, EmilysWalksLastTheirFrames) {
     addsprite(c.x, c.y, c.texnum);
     game.state = c.from;
     game.gamemode = 2;
-    while (game.state != c.walking) game.updatestate();
+    for (int f = 0; game.state != c.walking && f < 100; f++) game.updatestate();
+    ASSERT_EQ(game.state, c.walking) << "never reached from " << c.from;
     int frames = 0;
     while (game.state == c.walking && frames < 500) {
       game.updatestate();

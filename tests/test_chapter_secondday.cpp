@@ -96,7 +96,8 @@ TEST_F(Play, AtTheChambersMouthSheTurnsToThePrisoner) {
     EXPECT_EQ(game.gamemode, 2);
     EXPECT_TRUE(triggersat(5, 10).empty());
     EXPECT_TRUE(triggersat(6, 10).empty());
-    while (game.state == 711) frame();
+    for (int f = 0; game.state == 711 && f < 500; f++) frame();
+    ASSERT_NE(game.state, 711) << "she never finishes turning";
     EXPECT_NEAR(realdir, 0.0, 1e-9);
     until();
     stepon(5, 10);

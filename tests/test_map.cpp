@@ -473,7 +473,8 @@ TEST(ScriptedWalks, ConfrontationAndFlightStayOnTheGrounds) {
       auto check = [&](double cx, double cy) {
         ASSERT_TRUE(canmove((int)cx, (int)cy)) << "from (" << p.x << ", " << p.y << ") at (" << cx << ", " << cy << ")";
       };
-      for (bool arrived = false; !arrived;) {  // 2501: pushed toward the husband while she turns
+      bool arrived = false;
+      for (int f = 0; !arrived && f < 1000; f++) {  // 2501: pushed toward the husband while she turns
         if (x < 32) x += 0.5;
         if (y < 13) y += 0.5;
         if (y > 14) y -= 0.5;
@@ -481,6 +482,7 @@ TEST(ScriptedWalks, ConfrontationAndFlightStayOnTheGrounds) {
         check(x, y);
         arrived = facestep(dir, 0);
       }
+      ASSERT_TRUE(arrived) << "she never turns to face him";
       for (double target : {33.0, 34.0, 35.0})  // 2504, 2507, 2509: she backs away
         do { x += 0.15; check(x, y); } while (x < target);
       // 2511: the run, swaying by -0.05..+0.04 on the first frame and every fourth.
