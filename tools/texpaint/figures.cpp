@@ -470,23 +470,20 @@ Pic desk() {
 }
 
 Pic necklace() {
+  // Lying on the floor: the loop seen flat from above its far side, the pendant in front.
   static const std::vector<std::string> art = {
-      ".....gGgGgGgGgGgGg.....",
-      "...gG.............Gg...",
-      "..g.................g..",
-      "..G.................G..",
-      "...gG.............gG...",
-      ".....gGg.......gGg.....",
-      "........gGokoGg........",
-      "..........kbk..........",
-      ".........kbBbk.........",
-      ".........kbbbk.........",
-      "..........kbk..........",
+      ".......gGgGgGgGgGgg.......",
+      "...gGgg...........gGgGg...",
+      ".gG...................Gg..",
+      "..gGg...............gGg...",
+      ".....gGgGgGokoGgGgGg......",
+      "..........kbBbk...........",
+      "...........kbk............",
   };
   Pic p = blank();
   // Silver, as the story tells it: plain and small among his gold.
   stamp(p, art, {{'k', outline}, {'g', rgb(150, 154, 164)}, {'G', rgb(222, 226, 234)}, {'o', rgb(96, 100, 112)},
-                 {'b', rgb(40, 70, 200)}, {'B', rgb(160, 190, 255)}}, 5, 20);
+                 {'b', rgb(40, 70, 200)}, {'B', rgb(160, 190, 255)}}, 3, 25);
   return p;
 }
 

@@ -289,10 +289,14 @@ Pic banister(int variant) {
   bool stone = variant == 2;
   std::vector<Col> mat = stone ? std::vector<Col>{rgb(70, 68, 72), rgb(118, 114, 114), rgb(160, 156, 150), rgb(190, 186, 176)}
                                : std::vector<Col>{rgb(56, 34, 22), rgb(96, 60, 36), rgb(136, 92, 56), rgb(170, 124, 78)};
-  for (int y = 0; y < 32; y++)
-    for (int x = 0; x < 32; x++)  // the dim hall beyond
-      p.at(x, y) = ramp({rgb(10, 10, 14), rgb(26, 24, 30), rgb(38, 36, 42)}, 0.2f + y / 48.0f + (fbm(x, y, 32, 32, 4, 2, 301) - 0.5f) * 0.4f);
   int rail = stone ? 13 : 14;
+  // Beyond the rail: the hall's far wall in shadow above, and between the balusters the
+  // floor far below, foreshortened and lit a little more where it comes nearer.
+  Pic wall = castle_walls(), floor = castle_floor();
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 32; x++)
+      p.at(x, y) = y < rail ? scale(wall.at(x, y + 6), 0.40f - y * 0.008f)
+                            : scale(floor.at(x, (y - rail) * 3 % 32), 0.30f + (y - rail) * 0.016f);
   for (int x = 0; x < 32; x++) {
     float g = hashf(x, 0, 302) * 0.1f;
     p.at(x, rail) = ramp(mat, 0.95f); p.at(x, rail + 1) = ramp(mat, 0.7f + g); p.at(x, rail + 2) = ramp(mat, 0.55f + g);
