@@ -42,7 +42,12 @@ void delay(uint32_t ms) {
   if (paced) {
     uint32_t due = pacereal + (virtualticks - pacebase);
     uint32_t now = SDL_GetTicks();
-    if (int32_t(due - now) > 0) SDL_Delay(due - now);
+    if (int32_t(due - now) > 0) {
+      SDL_Delay(due - now);
+    } else {  // behind, after a slow start or a slow frame: keep pace from here, no rush
+      pacebase = virtualticks;
+      pacereal = now;
+    }
   }
   if (delayhook) delayhook(virtualticks);
 }

@@ -77,6 +77,19 @@ int SDL_main(int argc, char** argv) {
     case PARSE_BAD: std::fprintf(stderr, "orlena: %s\n%s", error.c_str(), usage().c_str()); return 2;
     case PARSE_PLAY: break;
   }
+  if (!options.record.empty() && !options.replay.empty()) {
+    std::fprintf(stderr, "orlena: --record and --replay cannot be used together\n");
+    return 2;
+  }
+  // Both run the game on the virtual clock, kept at the wall clock's pace.
+  std::string inputerror = !options.replay.empty() ? gfx::startReplay(options.replay)
+                           : !options.record.empty() ? gfx::startRecording(options.record)
+                                                     : "";
+  if (!inputerror.empty()) {
+    std::fprintf(stderr, "orlena: %s\n", inputerror.c_str());
+    return 2;
+  }
+  if (!options.record.empty() || !options.replay.empty()) gfx::paceVirtualClock(true);
   if (!choosedata(options.data, ORLENA_INSTALL_DATADIR)) return 1;
   loadsettings();
   bool fullscreen = settings.fullscreen && !options.window;

@@ -30,6 +30,8 @@ const OptionRow optiontable[] = {
     {"--data",    "DIR", "read the game's data from DIR first",          [](Options& o, const char* v) { o.data = v; return *v != '\0'; }},
     {"--window",  nullptr, "play in a window instead of full screen",    [](Options& o, const char*) { o.window = true; return true; }},
     {"--scale",   "N",   "make the window N times 320x240 (1 to 8)",     [](Options& o, const char* v) { return positive(v, 8, o.scale); }},
+    {"--record",  "FILE", "write every key and pad input to FILE",       [](Options& o, const char* v) { o.record = v; return *v != '\0'; }},
+    {"--replay",  "FILE", "play the input recorded in FILE back",        [](Options& o, const char* v) { o.replay = v; return *v != '\0'; }},
     {"--help",    nullptr, "show this help and exit",                    nullptr},
     {"--version", nullptr, "show the version and exit",                  nullptr},
 };

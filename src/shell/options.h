@@ -6,6 +6,8 @@ struct Options {
   std::string data;      // --data DIR: look here first for the game's data
   bool window = false;   // --window: a window instead of full screen
   int scale = 0;         // --scale N: the window is N times 320 x 240; 0 when not given
+  std::string record;    // --record FILE: write every input to FILE
+  std::string replay;    // --replay FILE: play the input in FILE back instead of reading it
 };
 
 enum ParseResult { PARSE_PLAY, PARSE_HELP, PARSE_VERSION, PARSE_BAD };
