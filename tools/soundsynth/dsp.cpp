@@ -139,14 +139,14 @@ void foldloop(Buf& b, size_t period) {
   b.r.resize(period);
 }
 
-void trimtail(Buf& b, size_t minlen) {
+void trimtail(Buf& b, size_t minlen, double seconds) {
   float peak = 0;
   for (size_t i = 0; i < b.size(); ++i) peak = std::max({peak, std::abs(b.l[i]), std::abs(b.r[i])});
   float floor = peak * 0.00316f;
   size_t end = b.size();
   while (end > minlen && std::abs(b.l[end - 1]) < floor && std::abs(b.r[end - 1]) < floor) --end;
   end = std::min(b.size(), end + SR / 10);
-  size_t fade = std::min(end, size_t(SR / 4));
+  size_t fade = std::min(end, size_t(seconds * SR));
   b.l.resize(end);
   b.r.resize(end);
   for (size_t i = 0; i < fade; ++i) {

@@ -79,8 +79,8 @@ void reverb(Buf& b, const ReverbSettings& s);
 void foldloop(Buf& b, size_t period);
 
 // Lets a sound ring out: cuts the tail where it has fallen 50 dB below the peak (never before
-// minlen samples) and fades the last quarter second.
-void trimtail(Buf& b, size_t minlen);
+// minlen samples) and fades the last `fade` seconds.
+void trimtail(Buf& b, size_t minlen, double fade = 0.25);
 
 // Fades the first `seconds` in along a half cosine, so a sound that starts sounding does not click.
 void fadein(Buf& b, double seconds);

@@ -69,7 +69,9 @@ Buf cue(int n) {
   double len = playcue(b, c, rng, 0.05);
   highpass(b, 35);
   reverb(b, HALL);
-  trimtail(b, size_t((len + 1.0) * SR));
+  // the cues end in their own ways: cut short in the hall, dying away, or a long fade
+  static const double FADES[3] = {0.25, 0.8, 1.6};
+  trimtail(b, size_t((len + 1.0) * SR), FADES[n % 3]);
   return b;
 }
 

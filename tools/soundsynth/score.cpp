@@ -98,9 +98,9 @@ void leadnote(Buf& b, Lead lead, const Note& n, Rng& rng) {
   }
 }
 
-void padnote(Buf& b, Pad pad, const Note& n, Rng& rng) {
+void padnote(Buf& b, Pad pad, const Note& n, Rng& rng, double bright) {
   switch (pad) {
-    case STRINGS: strings(b, n, rng, 1.0, 0); break;
+    case STRINGS: strings(b, n, rng, bright, 0); break;
     case ORGAN: organ(b, Note{n.t, n.dur, n.midi, n.vel * 0.55, n.pan}, rng); break;
     case CHOIR: choir(b, n, rng, false); break;
     case CHOIROO: choir(b, n, rng, true); break;
@@ -114,8 +114,11 @@ void playline(Buf& b, const std::string& line, Lead lead, double bpm, double t0,
   double spb = 60.0 / bpm;
   for (const Timed& m : parseline(line)) {
     if (m.name.empty()) continue;
+    // a player is never quite on the beat nor twice alike: a little early or late, softer or harder
+    double late = rng.range(-0.014, 0.014);
+    double press = rng.range(0.86, 1.08);
     // a slightly shortened note leaves room to breathe between notes
-    leadnote(b, lead, Note{t0 + m.beat * spb, m.beats * spb * 0.92, double(pitch(m.name)), vel, pan}, rng);
+    leadnote(b, lead, Note{t0 + m.beat * spb + late, m.beats * spb * 0.92, double(pitch(m.name)), vel * press, pan}, rng);
   }
 }
 
@@ -134,10 +137,12 @@ double playcue(Buf& b, const Cue& c, Rng& rng, double t0) {
     for (int pc : cd.tones) tones.push_back(inrange(pc, 55));
     std::sort(tones.begin(), tones.end());
     double pl = c.level;
+    // each cue's strings have a colour of their own, from muted to bright
+    double bright = 0.8 + 0.1 * (c.number % 5);
     for (size_t i = 0; i < tones.size(); ++i)
-      padnote(b, c.pad, Note{t, d, double(tones[i]), 0.42 * pl, -0.5 + i * 1.0 / tones.size()}, rng);
+      padnote(b, c.pad, Note{t, d, double(tones[i]), 0.42 * pl, -0.5 + i * 1.0 / tones.size()}, rng, bright);
     if (c.pad == ORGAN) organ(b, Note{t, d, double(bass), 0.35 * pl, 0}, rng);
-    else if (c.pad != NOPAD) padnote(b, c.pad, Note{t, d, double(bass), 0.4 * pl, 0.1}, rng);
+    else if (c.pad != NOPAD) padnote(b, c.pad, Note{t, d, double(bass), 0.4 * pl, 0.1}, rng, bright);
     if (x & CELLO) strings(b, Note{t, d, double(bass), 0.55 * pl, -0.2}, rng, 0.8, 0);
     if (x & TREM)
       for (size_t i = 0; i < tones.size(); ++i)

@@ -99,12 +99,17 @@ void violin(Buf& b, const Note& n, Rng& rng) {
   body[1].bandpass(1050, 1.5);
   body[2].bandpass(2800, 1.8);
   lp.lowpass(std::min(f * 8, 7500.0), 0.7);
-  Wander w(3.0);
+  Wander w(3.0), drift(0.6);
+  // no two notes bowed alike: the vibrato's speed and width, and a slow wander of the pitch
+  double rate = rng.range(5.0, 6.2);
+  double width = rng.range(0.0042, 0.0068);
   size_t i0 = at(n.t), cnt = at(len);
   for (size_t k = 0; k < cnt; ++k) {
     double t = double(k) / SR, e = env(t, n.dur, 0.13, rel);
-    double vib = 0.0055 * std::min(1.0, std::max(0.0, (t - 0.15) / 0.4));
-    double fm = 1.0 + vib * tsin(vph += 5.6 / SR) + 0.001 * w.run(rng);
+    double vib = width * std::min(1.0, std::max(0.0, (t - 0.15) / 0.4));
+    double wobble = w.run(rng);
+    double wander = drift.run(rng);
+    double fm = 1.0 + vib * tsin(vph += rate / SR) + 0.001 * wobble + 0.0018 * wander;
     double s = 0;
     for (int v = 0; v < 2; ++v) {
       double fv = f * fm * (v ? cents(3) : cents(-3));
@@ -125,10 +130,14 @@ void flute(Buf& b, const Note& n, Rng& rng) {
   Biquad breath;
   breath.bandpass(std::min(f * 2, 9000.0), 2.5);
   size_t i0 = at(n.t), cnt = at(len);
+  Wander drift(0.5);
+  double rate = rng.range(4.5, 5.6);
+  double width = rng.range(0.003, 0.005);
   for (size_t k = 0; k < cnt; ++k) {
     double t = double(k) / SR, e = env(t, n.dur, 0.09, rel);
     double vib = std::min(1.0, t / 0.5);
-    double fm = 1.0 + 0.004 * vib * tsin(vph += 5.0 / SR);
+    double wander = drift.run(rng);
+    double fm = 1.0 + width * vib * tsin(vph += rate / SR) + 0.0012 * wander;
     p += f * fm / SR;
     double s = tsin(p) + 0.22 * tsin(2 * p + 0.1) + 0.07 * tsin(3 * p);
     s *= 1.0 + 0.06 * vib * tsin(vph + 0.25);
