@@ -1,8 +1,10 @@
-// Draws level1 from above: walls by kind, doors, floors, open sky, sprites, story marks.
+// Draws level1 from above as the player sees it: walls by kind, doors, floors, open sky,
+// sprites, story marks, north and the axes.
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli.h"
@@ -75,7 +77,42 @@ struct Canvas {
     for (int x = x0; x < x1; x++) { set(x, y0, c); set(x, y1 - 1, c); }
     for (int y = y0; y < y1; y++) { set(x0, y, c); set(x1 - 1, y, c); }
   }
+  // Left and right swapped: seen from above with y growing down the page, the game's x
+  // grows to the left (its camera plane is the facing turned toward +y).
+  void mirror() {
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w / 2; x++)
+        for (int k = 0; k < 4; k++) std::swap(px[(y * w + x) * 4 + k], px[(y * w + w - 1 - x) * 4 + k]);
+  }
+  // A letter of 3 by 5 cells of `size` pixels, from rows of '#' and '.'.
+  void letter(const char* const rows[5], int x, int y, int size, RGB c) {
+    for (int r = 0; r < 5; r++)
+      for (int k = 0; k < 3; k++)
+        if (rows[r][k] == '#') box(x + k * size, y + r * size, x + (k + 1) * size, y + (r + 1) * size, c);
+  }
 };
+
+const char* const GLYPH_N[5] = {"#.#", "###", "###", "#.#", "#.#"};
+const char* const GLYPH_X[5] = {"#.#", "#.#", ".#.", "#.#", "#.#"};
+const char* const GLYPH_Y[5] = {"#.#", "#.#", ".#.", ".#.", ".#."};
+
+// In the strip above the map: north up, and the axes from the right, where the lowest x
+// lies: x to the left, y down.
+const int STRIP = 56;  // pixels above the map for the labels
+
+void compass(Canvas& cv) {
+  const RGB c = {0, 0, 0};
+  cv.box(10, 18, 12, 50, c);  // north arrow
+  for (int i = 0; i < 5; i++) cv.box(11 - i, 18 + i, 12 + i, 19 + i, c);
+  cv.letter(GLYPH_N, 6, 2, 3, c);
+  int r = cv.w - 6;
+  cv.box(r - 36, 6, r, 8, c);  // x axis, growing left
+  for (int i = 0; i < 5; i++) cv.box(r - 36 + i, 7 - i, r - 35 + i, 8 + i, c);
+  cv.letter(GLYPH_X, r - 50, 3, 3, c);
+  cv.box(r - 2, 6, r, 42, c);  // y axis, growing down
+  for (int i = 0; i < 5; i++) cv.box(r - 1 - i, 42 - i, r + i, 43 - i, c);
+  cv.letter(GLYPH_Y, r - 16, 36, 3, c);
+}
 
 }  // namespace
 
@@ -100,9 +137,9 @@ int main(int argc, char** argv) {
         x0 = std::min(x0, x); y0 = std::min(y0, y); x1 = std::max(x1, x); y1 = std::max(y1, y);
       }
   x0 = std::max(0, x0 - 1); y0 = std::max(0, y0 - 1); x1 = std::min(MAPSIZE - 1, x1 + 2); y1 = std::min(MAPSIZE - 1, y1 + 2);
-  Canvas cv((x1 - x0 + 1) * PX, (y1 - y0 + 1) * PX);
+  Canvas cv((x1 - x0 + 1) * PX, (y1 - y0 + 1) * PX + STRIP);
   auto cx = [&](double x) { return (x - x0) * PX; };
-  auto cy = [&](double y) { return (y - y0) * PX; };
+  auto cy = [&](double y) { return (y - y0) * PX + STRIP; };
 
   for (int x = x0; x <= x1; x++)
     for (int y = y0; y <= y1; y++) {
@@ -147,6 +184,8 @@ int main(int argc, char** argv) {
   for (const ChapterWorld& ch : chapterworlds())
     if (only.empty() || only == ch.name) cv.box(cx(ch.x) - 2, cy(ch.y) - 2, cx(ch.x) + 2, cy(ch.y) + 2, {255, 0, 255});
 
+  cv.mirror();
+  compass(cv);
   if (gfx::savePNG(out, cv.px, cv.w, cv.h)) {
     std::cerr << "mapview: cannot write " << out << "\n";
     return 1;
