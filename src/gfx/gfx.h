@@ -20,6 +20,13 @@ extern int w, h;                       // logical screen size (320 x 240)
 
 // Display.
 void screen(int width, int height, bool fullscreen, const std::string& text);
+void setWindowScale(int n);   // before screen: a window is n times the logical size (2 by default)
+bool toggleFullscreen();      // window <-> full screen; redraw calls it on Alt+Enter
+bool isFullscreen();
+// Where a picture of picturew x pictureh sits, scaled as large as fits with its aspect kept,
+// centred on a shown surface of shownw x shownh.
+struct Fit { int x, y, w, h; };
+Fit fitPicture(int shownw, int shownh, int picturew, int pictureh);
 void lock();
 void redraw();
 void cls(const ColorRGB& colour = RGB_Black);

@@ -6,7 +6,7 @@
 
 namespace gfx {
 
-extern SDL_Surface* scr;  // the 640 x 480 display surface
+extern SDL_Surface* scr;  // the 640 x 480 surface the game draws on
 
 // The last event taken from SDL's queue. Input and the frame wait share it, because the
 // wait looks at whatever was taken last even when the queue is empty.

@@ -34,6 +34,106 @@ const ColorRGB RGB_Textbox  ( 16,  16,  16);
 int w, h;
 SDL_Surface* scr = nullptr;
 
+// scr is the 640 x 480 surface everything draws on. When the shown surface has another size
+// (full screen on a larger display, a window of another scale) scr is our own and redraw
+// scales it onto the shown one, aspect kept, black around it.
+static SDL_Surface* shown = nullptr;
+static SDL_Surface* own = nullptr;
+static int desktopw = 0, desktoph = 0;  // the display's size before any mode was set
+static bool fullscreenon = false;
+static int windowscale = 2;
+static bool togglewanted = false;
+static SDL_Rect fit;                    // where the picture sits on the shown surface
+static std::vector<int> fitcolumn;      // per shown column of fit, the scr column it shows
+
+// Alt+Enter is taken out of the queue here and acted on at the next redraw, between frames.
+static int SDLCALL eventfilter(const SDL_Event* e) {
+  if (e->type == SDL_KEYDOWN && e->key.keysym.sym == SDLK_RETURN && (e->key.keysym.mod & KMOD_ALT)) {
+    togglewanted = true;
+    return 0;
+  }
+  return 1;
+}
+
+Fit fitPicture(int shownw, int shownh, int picturew, int pictureh) {
+  Fit f;
+  // As large as fits, the aspect kept: compare the two ratios without dividing.
+  if (int64_t(shownw) * pictureh >= int64_t(shownh) * picturew) {
+    f.h = shownh;
+    f.w = int(int64_t(shownh) * picturew / pictureh);
+  } else {
+    f.w = shownw;
+    f.h = int(int64_t(shownw) * pictureh / picturew);
+  }
+  f.x = (shownw - f.w) / 2;
+  f.y = (shownh - f.h) / 2;
+  return f;
+}
+
+static void placepicture() {
+  const int pw = 2 * w;
+  Fit f = fitPicture(shown->w, shown->h, 2 * w, 2 * h);
+  fit.x = Sint16(f.x);
+  fit.y = Sint16(f.y);
+  fit.w = Uint16(f.w);
+  fit.h = Uint16(f.h);
+  fitcolumn.resize(fit.w);
+  for (int i = 0; i < fit.w; i++) fitcolumn[i] = int(int64_t(i) * pw / fit.w);
+  SDL_FillRect(shown, nullptr, 0);
+}
+
+// Sets the mode for full screen or a window; scr keeps what it showed. False when SDL refused.
+static bool setmode(bool fullscreen) {
+  int sw = windowscale * w, sh = windowscale * h;
+  Uint32 flags = SDL_HWSURFACE | SDL_HWPALETTE;
+  if (fullscreen) {
+    // Full screen at the display's own size. Asked for 640 x 480, SDL 2 draws for a window the
+    // size of the display, but an X server without a window manager leaves the window at
+    // 640 x 480, so only the bottom-left of an enlarged picture is seen.
+    sw = desktopw > 0 ? desktopw : 2 * w;
+    sh = desktoph > 0 ? desktoph : 2 * h;
+    flags = SDL_SWSURFACE | SDL_FULLSCREEN;
+  }
+  std::vector<uint32_t> keep;
+  if (scr && scr == shown) {  // the old shown surface goes away with the mode change
+    keep.resize(size_t(2 * w) * 2 * h);
+    for (int y = 0; y < 2 * h; y++)
+      std::memcpy(&keep[size_t(y) * 2 * w], static_cast<uint8_t*>(scr->pixels) + y * scr->pitch, 8 * size_t(w));
+  }
+  SDL_Surface* s = SDL_SetVideoMode(sw, sh, 32, flags);
+  if (!s) return false;
+  shown = s;
+  fullscreenon = fullscreen;
+  if (s->w == 2 * w && s->h == 2 * h) {
+    if (scr == own && own) {
+      SDL_BlitSurface(own, nullptr, s, nullptr);
+    }
+    scr = s;
+  } else {
+    if (!own) own = SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * w, 2 * h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    if (!own) return false;
+    scr = own;
+    placepicture();
+  }
+  if (!keep.empty())
+    for (int y = 0; y < 2 * h; y++)
+      std::memcpy(static_cast<uint8_t*>(scr->pixels) + y * scr->pitch, &keep[size_t(y) * 2 * w], 8 * size_t(w));
+  if (fullscreen) lock();
+  return true;
+}
+
+void setWindowScale(int n) {
+  if (n >= 1) windowscale = n;
+}
+
+bool isFullscreen() { return fullscreenon; }
+
+bool toggleFullscreen() {
+  if (setmode(!fullscreenon)) return true;
+  setmode(fullscreenon);  // back to what worked
+  return false;
+}
+
 void screen(int width, int height, bool fullscreen, const std::string& text) {
   w = width;
   h = height;
@@ -43,13 +143,12 @@ void screen(int width, int height, bool fullscreen, const std::string& text) {
     std::exit(1);
   }
   std::atexit(SDL_Quit);
-  if (fullscreen) {
-    scr = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE | SDL_FULLSCREEN);
-    lock();
-  } else {
-    scr = SDL_SetVideoMode(640, 480, 32, SDL_HWSURFACE | SDL_HWPALETTE);
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  if (info && desktopw == 0) {
+    desktopw = info->current_w;
+    desktoph = info->current_h;
   }
-  if (scr == nullptr) {
+  if (!setmode(fullscreen)) {
     printf("Unable to set video: %s\n", SDL_GetError());
     SDL_Quit();
     std::exit(1);
@@ -57,14 +156,40 @@ void screen(int width, int height, bool fullscreen, const std::string& text) {
   SDL_WM_SetCaption(text.c_str(), nullptr);
   SDL_ShowCursor(SDL_DISABLE);
   openGamepad();
+  SDL_SetEventFilter(eventfilter);
 }
 
 void lock() {
   if (scr && SDL_MUSTLOCK(scr)) SDL_LockSurface(scr);
 }
 
+// One pass from scr to the shown surface; a shown row that repeats the one above is copied.
+static void presentscaled() {
+  const int ph = 2 * h;
+  int lastsource = -1;
+  uint8_t* previous = nullptr;
+  for (int j = 0; j < fit.h; j++) {
+    int sy = int(int64_t(j) * ph / fit.h);
+    uint8_t* to = static_cast<uint8_t*>(shown->pixels) + (fit.y + j) * shown->pitch + 4 * fit.x;
+    if (sy == lastsource) {
+      std::memcpy(to, previous, 4 * size_t(fit.w));
+    } else {
+      const uint32_t* from = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(scr->pixels) + sy * scr->pitch);
+      uint32_t* out = reinterpret_cast<uint32_t*>(to);
+      for (int i = 0; i < fit.w; i++) out[i] = from[fitcolumn[i]];
+    }
+    lastsource = sy;
+    previous = to;
+  }
+}
+
 void redraw() {
-  SDL_UpdateRect(scr, 0, 0, 0, 0);
+  if (togglewanted) {
+    togglewanted = false;
+    toggleFullscreen();
+  }
+  if (shown != scr) presentscaled();
+  SDL_UpdateRect(shown, 0, 0, 0, 0);
 }
 
 void cls(const ColorRGB& colour) {

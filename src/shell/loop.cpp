@@ -93,6 +93,7 @@ int SDL_main(int argc, char** argv) {
   if (!choosedata(options.data, ORLENA_INSTALL_DATADIR)) return 1;
   loadsettings();
   bool fullscreen = settings.fullscreen && !options.window;
+  gfx::setWindowScale(options.scale ? options.scale : settings.scale);
   gfx::screen(320, 240, fullscreen, "Orlena");
   gfx::redraw();
   // The intro shows first: the sounds and textures, needed only later, load while it stays up.

@@ -1,0 +1,65 @@
+// Full screen on a display of any size, windows of any scale, and switching between them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "gfx/gfx.h"
+#include "gfx/internal.h"
+
+namespace {
+
+TEST(Display, PictureFitsAnyScreenWithItsAspectKept) {
+  struct { int sw, sh, x, y, w, h; } cases[] = {
+      { 640,  480,   0,  0,  640,  480},
+      {1024,  768,   0,  0, 1024,  768},
+      {1920, 1080, 240,  0, 1440, 1080},  // wide: bars left and right
+      {1280, 1024,   0, 32, 1280,  960},  // tall: bars above and below
+      { 800,  480,  80,  0,  640,  480},
+      { 300,  400,   0, 87,  300,  225},
+  };
+  for (auto c : cases) {
+    gfx::Fit f = gfx::fitPicture(c.sw, c.sh, 640, 480);
+    EXPECT_EQ(f.x, c.x) << c.sw << "x" << c.sh;
+    EXPECT_EQ(f.y, c.y) << c.sw << "x" << c.sh;
+    EXPECT_EQ(f.w, c.w) << c.sw << "x" << c.sh;
+    EXPECT_EQ(f.h, c.h) << c.sw << "x" << c.sh;
+  }
+}
+
+// The shown surface's pixel at the place the game surface's pixel (x, y) lands.
+uint32_t shownAt(SDL_Surface* s, int x, int y) {
+  gfx::Fit f = gfx::fitPicture(s->w, s->h, 640, 480);
+  int sx = f.x + int((x + 0.5) * f.w / 640), sy = f.y + int((y + 0.5) * f.h / 480);
+  return static_cast<uint32_t*>(s->pixels)[sy * (s->pitch / 4) + sx] & 0xFFFFFF;
+}
+
+TEST(Display, FullScreenAndWindowsShowTheWholePictureAndSwitchingKeepsIt) {
+  gfx::setWindowScale(3);
+  gfx::screen(320, 240, true, "t");
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  ASSERT_TRUE(gfx::isFullscreen());
+  SDL_Surface* shown = SDL_GetVideoSurface();
+  EXPECT_EQ(shown->w, info->current_w) << "full screen takes the display's own size";
+  EXPECT_EQ(gfx::scr->w, 640);
+  gfx::drawRect(0, 0, 320, 240, gfx::RGB_Blue);
+  gfx::pset(0, 0, gfx::RGB_Red);
+  gfx::drawRect(319, 239, 319, 239, gfx::RGB_Green);  // the bottom-right 2 x 2 corner
+  gfx::redraw();
+  struct { int x, y; uint32_t want; } corners[] = {{0, 0, 0xFF0000}, {639, 479, 0x00FF00}, {320, 240, 0x0000FF}};
+  for (auto c : corners) EXPECT_EQ(shownAt(shown, c.x, c.y), c.want) << c.x << "," << c.y;
+
+  struct { int w, h; bool full; } steps[] = {{960, 720, false}, {0, 0, true}, {960, 720, false}};
+  for (auto st : steps) {
+    EXPECT_TRUE(gfx::toggleFullscreen());
+    EXPECT_EQ(gfx::isFullscreen(), st.full);
+    gfx::redraw();
+    shown = SDL_GetVideoSurface();
+    if (!st.full) {
+      EXPECT_EQ(shown->w, st.w);
+      EXPECT_EQ(shown->h, st.h);
+    }
+    for (auto c : corners) EXPECT_EQ(shownAt(shown, c.x, c.y), c.want) << st.full << " " << c.x << "," << c.y;
+    EXPECT_EQ(gfx::pixelAt(639, 479), 0x00FF00u) << "the game surface keeps its picture";
+  }
+}
+
+}  // namespace
