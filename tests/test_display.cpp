@@ -1,9 +1,7 @@
 // Full screen on a display of any size, windows of any scale, and switching between them.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
-#include "gfx/internal.h"
 
 namespace {
 
@@ -26,38 +24,40 @@ TEST(Display, PictureFitsAnyScreenWithItsAspectKept) {
 }
 
 // The shown surface's pixel at the place the game surface's pixel (x, y) lands.
-uint32_t shownAt(SDL_Surface* s, int x, int y) {
-  gfx::Fit f = gfx::fitPicture(s->w, s->h, 640, 480);
+uint32_t shownAt(int x, int y) {
+  int sw, sh;
+  gfx::shownSize(sw, sh);
+  gfx::Fit f = gfx::fitPicture(sw, sh, 640, 480);
   int sx = f.x + int((x + 0.5) * f.w / 640), sy = f.y + int((y + 0.5) * f.h / 480);
-  return static_cast<uint32_t*>(s->pixels)[sy * (s->pitch / 4) + sx] & 0xFFFFFF;
+  return gfx::shownPixelAt(sx, sy);
 }
 
 TEST(Display, FullScreenAndWindowsShowTheWholePictureAndSwitchingKeepsIt) {
   gfx::setWindowScale(3);
   gfx::screen(320, 240, true, "t");
-  const SDL_VideoInfo* info = SDL_GetVideoInfo();
   ASSERT_TRUE(gfx::isFullscreen());
-  SDL_Surface* shown = SDL_GetVideoSurface();
-  EXPECT_EQ(shown->w, info->current_w) << "full screen takes the display's own size";
-  EXPECT_EQ(gfx::scr->w, 640);
+  int dw, dh, sw, sh;
+  gfx::displaySize(dw, dh);
+  gfx::shownSize(sw, sh);
+  EXPECT_GT(dw, 0);
+  EXPECT_EQ(sw, dw) << "full screen takes the display's own size";
+  EXPECT_EQ(sh, dh);
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Blue);
   gfx::pset(0, 0, gfx::RGB_Red);
   gfx::drawRect(319, 239, 319, 239, gfx::RGB_Green);  // the bottom-right 2 x 2 corner
   gfx::redraw();
   struct { int x, y; uint32_t want; } corners[] = {{0, 0, 0xFF0000}, {639, 479, 0x00FF00}, {320, 240, 0x0000FF}};
-  for (auto c : corners) EXPECT_EQ(shownAt(shown, c.x, c.y), c.want) << c.x << "," << c.y;
+  for (auto c : corners) EXPECT_EQ(shownAt(c.x, c.y), c.want) << c.x << "," << c.y;
 
   struct { int w, h; bool full; } steps[] = {{960, 720, false}, {0, 0, true}, {960, 720, false}};
   for (auto st : steps) {
     EXPECT_TRUE(gfx::toggleFullscreen());
     EXPECT_EQ(gfx::isFullscreen(), st.full);
     gfx::redraw();
-    shown = SDL_GetVideoSurface();
-    if (!st.full) {
-      EXPECT_EQ(shown->w, st.w);
-      EXPECT_EQ(shown->h, st.h);
-    }
-    for (auto c : corners) EXPECT_EQ(shownAt(shown, c.x, c.y), c.want) << st.full << " " << c.x << "," << c.y;
+    gfx::shownSize(sw, sh);
+    EXPECT_EQ(sw, st.full ? dw : st.w);
+    EXPECT_EQ(sh, st.full ? dh : st.h);
+    for (auto c : corners) EXPECT_EQ(shownAt(c.x, c.y), c.want) << st.full << " " << c.x << "," << c.y;
     EXPECT_EQ(gfx::pixelAt(639, 479), 0x00FF00u) << "the game surface keeps its picture";
   }
 }

@@ -27,6 +27,11 @@ bool isFullscreen();
 // centred on a shown surface of shownw x shownh.
 struct Fit { int x, y, w, h; };
 Fit fitPicture(int shownw, int shownh, int picturew, int pictureh);
+// The surface SDL shows (the display in full screen, else the window) and the display's own
+// size as read before the first mode was set; tests read them back.
+void shownSize(int& width, int& height);
+uint32_t shownPixelAt(int x, int y);
+void displaySize(int& width, int& height);
 void lock();
 void redraw();
 void cls(const ColorRGB& colour = RGB_Black);

@@ -122,6 +122,21 @@ static bool setmode(bool fullscreen) {
   return true;
 }
 
+void shownSize(int& width, int& height) {
+  width = shown ? shown->w : 0;
+  height = shown ? shown->h : 0;
+}
+
+uint32_t shownPixelAt(int x, int y) {
+  if (!shown || x < 0 || y < 0 || x >= shown->w || y >= shown->h) return 0;
+  return static_cast<uint32_t*>(shown->pixels)[y * (shown->pitch / 4) + x] & 0xFFFFFF;
+}
+
+void displaySize(int& width, int& height) {
+  width = desktopw;
+  height = desktoph;
+}
+
 void setWindowScale(int n) {
   if (n >= 1) windowscale = n;
 }
