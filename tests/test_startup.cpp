@@ -230,16 +230,17 @@ TEST(Settings, EachBadLineIsNamedOnceAndSkipped) {
   Settings s;
   std::ostringstream report;
   EXPECT_FALSE(parsesettings("captions = yes\nscale = 0\nscale = 9\nvolume = 3\n[orlena]\nread_aloud = on\n"
-                             "text_speed = quick\nkey_left =\nfullscreen\n",
+                             "text_speed = quick\nkey_left =\nfullscreen\nkey_act = nosuchkey\n",
                              "/c/settings.ini", s, report));
   std::string r = report.str();
   for (const char* want : {"/c/settings.ini:1: ", "/c/settings.ini:2: ", "/c/settings.ini:3: ",
                            "/c/settings.ini:4: ", "/c/settings.ini:5: ", "/c/settings.ini:7: ",
-                           "/c/settings.ini:8: ", "/c/settings.ini:9: "})
+                           "/c/settings.ini:8: ", "/c/settings.ini:9: ", "/c/settings.ini:10: "})
     EXPECT_NE(r.find(want), std::string::npos) << want;
   EXPECT_EQ(r.find(":6: "), std::string::npos);
   EXPECT_NE(r.find("volume = 3"), std::string::npos);
-  EXPECT_EQ(std::count(r.begin(), r.end(), '\n'), 8) << r;
+  EXPECT_EQ(std::count(r.begin(), r.end(), '\n'), 9) << r;
+  EXPECT_EQ(s.keys[KEY_ACT], "");
   EXPECT_TRUE(s.read_aloud);  // good lines among bad ones still count
   EXPECT_FALSE(s.captions);
   EXPECT_EQ(s.scale, 2);

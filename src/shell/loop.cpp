@@ -92,6 +92,7 @@ int SDL_main(int argc, char** argv) {
   if (!options.record.empty() || !options.replay.empty()) gfx::paceVirtualClock(true);
   if (!choosedata(options.data, ORLENA_INSTALL_DATADIR)) return 1;
   loadsettings();
+  bindsettingkeys();
   bool fullscreen = settings.fullscreen && !options.window;
   gfx::setWindowScale(options.scale ? options.scale : settings.scale);
   gfx::screen(320, 240, fullscreen, "Orlena");

@@ -1,6 +1,8 @@
 // Reading the settings file into the settings record.
 #include "shell/settings.h"
 
+#include "gfx/gfx.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -44,7 +46,7 @@ bool scale(const std::string& v, int& out) {
 }
 
 bool keyname(const std::string& v, std::string& out) {
-  if (v.empty()) return false;
+  if (gfx::keyFromName(v) < 0) return false;
   out = v;
   return true;
 }
@@ -111,4 +113,12 @@ void loadsettings() {
   std::stringstream text;
   text << file.rdbuf();
   parsesettings(text.str(), path, settings, std::cerr);
+}
+
+void bindsettingkeys() {
+  static const gfx::Action actions[KEYACTIONCOUNT] = {
+      gfx::ACTION_FORWARD, gfx::ACTION_BACK, gfx::ACTION_LEFT, gfx::ACTION_RIGHT, gfx::ACTION_USE, gfx::ACTION_ESCAPE,
+  };
+  for (int i = 0; i < KEYACTIONCOUNT; i++)
+    if (!settings.keys[i].empty()) gfx::bindKey(actions[i], gfx::keyFromName(settings.keys[i]));
 }

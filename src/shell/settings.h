@@ -26,3 +26,5 @@ bool parsesettings(const std::string& text, const std::string& file, Settings& o
 std::string settingspath(const char* xdgconfighome, const char* home);
 // Called by start-up: the defaults, then the file when there is one. The file is never written.
 void loadsettings();
+// Called by start-up after loadsettings: each key_* setting is bound to its action.
+void bindsettingkeys();
