@@ -1,10 +1,14 @@
 // The story played by a bot through the real frame loop, like a demo replayed: the states
 // each chapter passes, the save file at every chapter start, and the end screen.
 #include "playthrough_story.h"
+#include <gtest/gtest.h>
 
 namespace {
 
 using namespace play;
+
+// The bot's failures are this test's.
+const bool reported = reportto([](const std::string& m) { ADD_FAILURE() << m; });
 
 // The start of a game as the program makes it, from a fresh program with no save file.
 void newgame(int state) {

@@ -2,10 +2,14 @@
 // the screen, on poses of the real castle, on awkward poses, and on frames of the whole story.
 #include "playthrough_story.h"
 #include "render_oracle.h"
+#include <gtest/gtest.h>
 
 namespace {
 
 using namespace play;
+
+// The bot's failures are this test's.
+const bool reported = reportto([](const std::string& m) { ADD_FAILURE() << m; });
 
 std::vector<uint32_t> before;  // the buffer as the next frame will find it
 

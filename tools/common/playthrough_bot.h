@@ -1,6 +1,6 @@
 // A bot player that plays chapters through the real frame loop on the virtual clock.
 #pragma once
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,6 @@
 #include "shell/shell.h"
 #include "story/game.h"
 #include "story/script.h"
-#include "testutil.h"
 #include "world/sprites.h"
 #include "world/textures.h"
 #include "world/world.h"
@@ -62,7 +61,36 @@ inline std::string describe(const Goal& g) {
   return s.str();
 }
 
+// ---- Failures -------------------------------------------------------------------------
+
+// Where the bot's failures go: the tests make each a test failure, the film tool prints it.
+inline void (*onfailure)(const std::string&) = nullptr;
+inline int failures = 0;
+inline void fail(const std::string& message) {
+  failures++;
+  if (onfailure) onfailure(message);
+  else std::fprintf(stderr, "%s\n", message.c_str());
+}
+inline bool reportto(void (*report)(const std::string&)) {
+  onfailure = report;
+  return true;
+}
+
 // ---- The headless program ---------------------------------------------------------------
+
+// A folder of this process under the build tree, removed when the program ends.
+inline fs::path playfolder(const std::string& name) {
+  static fs::path dir;
+  dir = fs::path(ORLENA_BUILD_DIR) / "scratch" / (name + "-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::atexit([] {
+    std::error_code ignored;
+    fs::current_path(ORLENA_BUILD_DIR, ignored);
+    fs::remove_all(dir, ignored);
+  });
+  return dir;
+}
 
 // Opens the screen and sound once, in a folder of our own so the save file is ours; a test
 // program played alongside another names its own folder.
@@ -71,7 +99,7 @@ inline void startprogram(const char* folder = "playthrough") {
   if (started) return;
   started = true;
   fs::path repo = fs::current_path();
-  fs::path dir = scratchdir(folder);
+  fs::path dir = playfolder(folder);
   fs::create_directories(dir / "data");
   for (const char* sub : {"maps", "graphics", "sound"})
     fs::create_directory_symlink(repo / "data" / sub, dir / "data" / sub);
@@ -314,9 +342,8 @@ struct Bot {
       // Decide the keys from what the last frame left.
       if (game.gamemode == 1 && game.textboxon) {
         if (!boxkeys(g, answered)) {
-          ADD_FAILURE() << chapter << ": goal \"" << describe(g)
-                        << "\" met a question it does not answer: \"" << game.textline[0]
-                        << "\"; " << where();
+          fail(std::string(chapter) + ": goal \"" + describe(g) + "\" met a question it does not answer: \"" +
+               game.textline[0] + "\"; " + where());
           return false;
         }
         route.clear();
@@ -367,9 +394,8 @@ struct Bot {
       lastx = posX;
       lasty = posY;
     }
-    ADD_FAILURE() << chapter << ": goal \"" << describe(g) << "\" not reached in " << budget
-                  << " frames" << (trouble.empty() ? "" : " (" + trouble + ")") << "; "
-                  << where();
+    fail(std::string(chapter) + ": goal \"" + describe(g) + "\" not reached in " + std::to_string(budget) +
+         " frames" + (trouble.empty() ? "" : " (" + trouble + ")") + "; " + where());
     return false;
   }
 
@@ -456,18 +482,19 @@ inline bool playchapter(Bot& bot, const ChapterPlay& c) {
       if (bot.seen[i] != 0) std::printf(" %d", bot.seen[i]);
     std::printf("\n");
   }
+  int before = failures;
   std::string missing;
-  EXPECT_TRUE(inorder(bot.seen, from, c.keystates, missing))
-      << c.name << ": state " << missing << " was not passed in order; " << bot.where();
-  EXPECT_EQ(bot.deafbox, "") << c.name << ": a box waits for a key that walking never reads";
+  if (!inorder(bot.seen, from, c.keystates, missing))
+    fail(std::string(c.name) + ": state " + missing + " was not passed in order; " + bot.where());
+  if (!bot.deafbox.empty())
+    fail(std::string(c.name) + ": a box waits for a key that walking never reads: " + bot.deafbox);
   bot.deafbox.clear();
   for (int s : c.never)
-    EXPECT_EQ(std::find(bot.seen.begin() + from, bot.seen.end(), s), bot.seen.end())
-        << c.name << ": state " << s << " should not be reached on this road";
-  if (c.save >= 0) {
-    EXPECT_EQ(bot.lastsave, std::to_string(c.save)) << c.name << ": the save file at its end";
-  }
-  return !::testing::Test::HasFailure();
+    if (std::find(bot.seen.begin() + from, bot.seen.end(), s) != bot.seen.end())
+      fail(std::string(c.name) + ": state " + std::to_string(s) + " should not be reached on this road");
+  if (c.save >= 0 && bot.lastsave != std::to_string(c.save))
+    fail(std::string(c.name) + ": the save file at its end is " + bot.lastsave + ", not " + std::to_string(c.save));
+  return failures == before;
 }
 
 }  // namespace play
