@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "gfx/gfx.h"
+#include "shell/shell.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
@@ -16,6 +18,11 @@ namespace {
 std::vector<char> bytes(const fs::path& path) {
   std::ifstream f(path, std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::string readfile(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 const int ICONSIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
@@ -79,4 +86,68 @@ TEST(Install, DesktopEntryAndMetainfoPassTheirValidators) {
   // The manual page must at least read back as a manual page.
   std::string man = "zcat " + (share / "man/man6/orlena.6.gz").string() + " | grep -q '^.TH ORLENA 6'";
   EXPECT_EQ(std::system(man.c_str()), 0);
+}
+
+namespace {
+
+// A short game at the keyboard: START, a few seconds of the opening, Escape held back to
+// the title, Escape again to quit.
+uint32_t firsttick = 0;
+int playedframe = 0;
+void shortgame(uint32_t ticks) {
+  if (!firsttick) firsttick = ticks;
+  if (ticks - firsttick < 1700) return;  // the intro
+  playedframe++;
+  auto key = [](int k, bool down) {
+    gfx::setKeyHeld(k, down);
+    if (down) gfx::pushKeyDown(k); else gfx::pushKeyUp(k);
+  };
+  if (playedframe == 5) key(gfx::KEY_Z, true);  // START
+  if (playedframe == 6) key(gfx::KEY_Z, false);
+  if (playedframe == 90) key(gfx::KEY_ESCAPE, true);
+  if (playedframe == 100) key(gfx::KEY_ESCAPE, false);
+  if (playedframe == 130) key(gfx::KEY_ESCAPE, true);  // quits from the title menu
+}
+
+}  // namespace
+
+// The installed program, started from an unrelated folder, finds its data beside itself and
+// keeps its save in the player's own data folder, never in the read-only install.
+TEST(Install, InstalledGameFindsItsDataAndSavesPerUser) {
+  fs::path root = scratchdir("install_run");
+  fs::path prefix = root / "prefix";
+  std::string cmd = "cmake --install " ORLENA_BUILD_DIR " --prefix " + prefix.string() + " > " +
+                    (root / "install.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+  // Record the game in a folder that sees the repository's data, as a player would.
+  fs::path here = fs::current_path();
+  fs::path rec = root / "record";
+  fs::create_directories(rec / "data");
+  for (const char* sub : {"maps", "graphics", "sound"})
+    fs::create_directory_symlink(here / "data" / sub, rec / "data" / sub);
+  fs::current_path(rec);
+  ASSERT_EQ(gfx::startRecording((root / "game.rec").string()), "");
+  resetprogram();
+  gfx::delayhook = shortgame;
+  int status = SDL_main(0, nullptr);
+  gfx::delayhook = nullptr;
+  gfx::stopInputFile();
+  gfx::releaseKeys();
+  fs::current_path(here);
+  ASSERT_EQ(status, 0);
+  std::string recordedsave = readfile(rec / "data/save.dat");
+  ASSERT_FALSE(recordedsave.empty()) << "the short game wrote no save";
+
+  // Play it back through the installed binary from an empty folder, nothing else to go on.
+  fs::path elsewhere = root / "elsewhere", userdata = root / "userdata";
+  fs::create_directories(elsewhere);
+  std::string run = "cd " + elsewhere.string() + " && env -u ORLENA_DATA XDG_DATA_HOME=" +
+                    userdata.string() + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                    (prefix / "games/orlena").string() + " --replay " + (root / "game.rec").string() +
+                    " > " + (root / "run.txt").string() + " 2>&1";
+  EXPECT_EQ(std::system(run.c_str()), 0) << run << "\n" << readfile(root / "run.txt");
+  EXPECT_EQ(readfile(userdata / "orlena/save.dat"), recordedsave);
+  EXPECT_FALSE(fs::exists(prefix / "share/games/orlena/save.dat"));
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the working folder";
 }

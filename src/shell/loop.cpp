@@ -90,7 +90,7 @@ int SDL_main(int argc, char** argv) {
     return 2;
   }
   if (!options.record.empty() || !options.replay.empty()) gfx::paceVirtualClock(true);
-  if (!choosedata(options.data, ORLENA_INSTALL_DATADIR)) return 1;
+  if (!choosedata(options.data, installeddata(ORLENA_INSTALL_DATADIR))) return 1;
   loadsettings();
   bindsettingkeys();
   bool fullscreen = settings.fullscreen && !options.window;

@@ -36,6 +36,18 @@ std::string savelocation(const DataPlace& data, bool writable, const char* xdgda
   return data.dir + "/save.dat";
 }
 
+std::string installeddata(const std::string& builtin) {
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    std::string path(exe, size_t(n));
+    size_t slash = path.rfind('/');
+    std::string beside = path.substr(0, slash == std::string::npos ? 0 : slash) + "/../share/games/orlena";
+    if (slash != std::string::npos && holdsdata(beside)) return beside;
+  }
+  return builtin;
+}
+
 bool choosedata(const std::string& option, const std::string& installed) {
   std::vector<DataPlace> places = dataplaces(option, std::getenv("ORLENA_DATA"), installed);
   for (const DataPlace& place : places) {

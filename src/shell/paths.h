@@ -17,6 +17,10 @@ std::vector<DataPlace> dataplaces(const std::string& option, const char* environ
 // A folder holds the game's data when its map is there.
 bool holdsdata(const std::string& dir);
 
+// The installed data: share/games/orlena beside the program's own games/ folder, so an
+// install moved to another prefix still finds its data; else the prefix chosen at build time.
+std::string installeddata(const std::string& builtin);
+
 // Installed data, or a data folder the game may not write, keeps the save per user:
 // $XDG_DATA_HOME/orlena/save.dat, else ~/.local/share/orlena/save.dat. Otherwise the save sits
 // beside the data as <data>/save.dat, as when playing from the repository.
