@@ -38,39 +38,28 @@ class Playthrough : public ::testing::Test {
   static void SetUpTestSuite() { startprogram(); }
 };
 
-// A new game played from the garden for as long as the chapters are written.
+// A new game played from the garden to the end screen, every chapter in story order.
 TEST_F(Playthrough, TheStoryFromANewGame) {
   newgame(1);
   Bot bot;
-  std::vector<std::string> ran, waiting;
-  bool going = true;
+  std::vector<std::string> ran;
   for (const ChapterPlay& c : story()) {
-    if (!going || !written(c.first)) {
-      going = false;
-      waiting.push_back(c.name);
-      continue;
-    }
-    going = playchapter(bot, c);
-    if (going) ran.push_back(c.name);
+    ASSERT_TRUE(written(c.first)) << c.name << ": its first state " << c.first << " has no body";
+    ASSERT_TRUE(playchapter(bot, c)) << c.name << " was not finished";
+    ran.push_back(c.name);
   }
-  std::printf("new game: played %s; not played: %s; %ld frames\n", names(ran).c_str(),
-              names(waiting).c_str(), bot.frames);
-  ASSERT_TRUE(going || !waiting.empty()) << "stopped in a chapter";
+  std::printf("new game: played %s; %ld frames\n", names(ran).c_str(), bot.frames);
 
-  // Each chapter start saves its own number, once, in story order.
+  // Each chapter start saves its own number, once, in story order, and the end saves 0.
   std::vector<std::string> expected;
   for (size_t i = 0; i < std::size(SAVEPOINTS) && i + 1 < ran.size(); i++)
     expected.push_back(std::to_string(SAVEPOINTS[i]));
-  if (waiting.empty()) {
-    expected.push_back("0");
-    // The end screen stays, the script parked past the last state, until the player leaves.
-    for (int f = 0; f < 30; f++) bot.frame();
-    EXPECT_EQ(game.gamemode, 3) << "the end screen";
-    EXPECT_EQ(game.state, 2807);
-  }
-  if (going) {
-    EXPECT_EQ(bot.saves, expected);
-  }
+  expected.push_back("0");
+  // The end screen stays, the script parked past the last state, until the player leaves.
+  for (int f = 0; f < 30; f++) bot.frame();
+  EXPECT_EQ(game.gamemode, 3) << "the end screen";
+  EXPECT_EQ(game.state, 2807);
+  EXPECT_EQ(bot.saves, expected);
 }
 
 struct ContinueCase {
@@ -100,15 +89,12 @@ TEST_F(Playthrough, EverySavePointContinued) {
       {2100, "fourth night, second thoughts"},
       {2400, "fifth day"},
   };
-  std::vector<std::string> ran, waiting;
+  std::vector<std::string> ran;
   for (const ContinueCase& cc : cases) {
     const ChapterPlay* first = road(cc.road);
     ASSERT_NE(first, nullptr) << cc.road;
     ASSERT_EQ(first->first, cc.state) << cc.road;
-    if (!written(cc.state)) {
-      waiting.push_back(cc.road);
-      continue;
-    }
+    ASSERT_TRUE(written(cc.state)) << cc.road << ": its save point has no body";
     newgame(cc.state);
     Bot bot;
     bool going = playchapter(bot, *first);
@@ -116,7 +102,8 @@ TEST_F(Playthrough, EverySavePointContinued) {
     // The chapters after the last save point follow on without one.
     bool after = false;
     for (const ChapterPlay& c : story()) {
-      if (after && going && !savepoint(c.first) && written(c.first)) {
+      if (after && going && !savepoint(c.first)) {
+        EXPECT_TRUE(written(c.first)) << c.name << ": its first state has no body";
         going = playchapter(bot, c);
         ran.push_back(c.name);
       }
@@ -130,7 +117,7 @@ TEST_F(Playthrough, EverySavePointContinued) {
       EXPECT_EQ(game.gamemode, 3) << cc.road << ": the end screen";
     }
   }
-  std::printf("continued: %s; not written: %s\n", names(ran).c_str(), names(waiting).c_str());
+  std::printf("continued: %s\n", names(ran).c_str());
 }
 
 }  // namespace
