@@ -64,6 +64,12 @@ void startgame(int state) {
   game.gamemode = 2;
 }
 
+// The settings the layers below read for themselves.
+void applysettings() {
+  static const int paces[] = {PACE_SLOW, PACE_NORMAL, PACE_FAST, PACE_INSTANT};  // by TextSpeed
+  typingpace = paces[settings.text_speed];
+}
+
 #ifndef ORLENA_INSTALL_DATADIR
 #define ORLENA_INSTALL_DATADIR ""
 #endif
@@ -93,6 +99,7 @@ int SDL_main(int argc, char** argv) {
   if (!choosedata(options.data, installeddata(ORLENA_INSTALL_DATADIR))) return 1;
   loadsettings();
   bindsettingkeys();
+  applysettings();
   bool fullscreen = settings.fullscreen && !options.window;
   gfx::setWindowScale(options.scale ? options.scale : settings.scale);
   gfx::screen(320, 240, fullscreen, "Orlena");

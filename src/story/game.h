@@ -18,6 +18,10 @@ enum DoorNumber {
   DOOR_GARDEN, DOOR_GATE, DOOR_KINGDOM, DOOR_LAKE, DOOR_FINAL
 };
 
+// How fast a typed box reveals its letters; normal, one a frame, is the game's own pace.
+enum TypingPace { PACE_SLOW, PACE_NORMAL, PACE_FAST, PACE_INSTANT };
+extern int typingpace;  // set once at start-up from the settings; PACE_NORMAL without them
+
 class triggertileclass {
  public:
   triggertileclass() : x(0), y(0), state(0) {}
@@ -51,6 +55,7 @@ class gameclass {
   std::string textline[MAXLINES];
   int numlines;
   bool textboxon;
+  int textframes;  // frames the open box has counted, for the slow pace's every other frame
 
   // Triggers.
   void addtrigger(int x, int y, int state);
@@ -103,4 +108,8 @@ void gameinput();
 void textboxinput();
 // Overlays drawn by the frame after the banners.
 void drawtextbox();
+// Letters a typed box would add this frame at `pace`, on the box's `frame`-th count from 1.
+int typingstep(int pace, int frame);
+// Letters of the open typed box shown now: its count, or every letter at the instant pace.
+int shownletters();
 void drawprompt();

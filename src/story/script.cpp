@@ -50,7 +50,8 @@ void (*statebody(int state))() {
 void gameclass::updatestate() {
   // The open box's counters run in every frame, whatever the script is doing.
   if (textboxtype == BOX_TIMED || textboxtype == BOX_TYPED) {
-    textcount++;
+    // A timed box's count is also its clock, so only the waiting kind follows the pace.
+    textcount += textboxtype == BOX_TYPED ? typingstep(typingpace, ++textframes) : 1;
     if (textboxtype == BOX_TIMED && textcount > textduration) removetextbox();
   } else if (textboxtype == BOX_SHOWN) {
     textcount--;

@@ -1,9 +1,11 @@
 // Text boxes: opening and closing them, their input, and drawing them and the object prompt.
+#include <climits>
 #include "audio/audio.h"
 #include "render/render.h"
 #include "story/game.h"
 
 int optiondelay = 0;
+int typingpace = PACE_NORMAL;
 
 // Working state of the typed reveal, kept between the lines of one frame's drawing.
 int textdisplaypara = 0;
@@ -25,6 +27,7 @@ void gameclass::settextbox(const std::string& text, int who, int type, int durat
   } else {
     textcount = 0;
   }
+  textframes = 0;
   speaker = who;
   nextstate = state + 1;
   state = 0;
@@ -79,6 +82,19 @@ void textboxinput() {
   }
 }
 
+int typingstep(int pace, int frame) {
+  switch (pace) {
+    case PACE_SLOW: return frame % 2;  // a letter every other frame, the first on frame 1
+    case PACE_FAST: return 2;
+    default: return 1;                 // normal, and instant, which shows all letters anyway
+  }
+}
+
+int shownletters() {
+  if (typingpace == PACE_INSTANT && game.textboxtype == BOX_TYPED) return INT_MAX;
+  return game.textcount;
+}
+
 static void line(const std::string& text, int y, const gfx::ColorRGB& colour) {
   gfx::printcenter(text, y, colour, 0, text);
 }
@@ -89,18 +105,20 @@ void drawtextbox() {
   const int d = qglow / 4;
   gfx::drawRect(10, 227 - 9 * n, 310, 230, gfx::RGB_Textbox);
   game.texttyping = false;
+  int shown = 0;
 
   switch (game.textboxtype) {
     case 1:
     case 2:
       // One character at a time, each at its place in the whole centred line, so a
       // growing line never shifts.
+      shown = shownletters();
       textdisplaypara = 0;
       for (int i = 0; i < n; i++) {
         tempstring = game.textline[i];
         for (size_t j = 0; j < tempstring.size(); j++) {
           textdisplaypara++;
-          if (textdisplaypara <= game.textcount) {
+          if (textdisplaypara <= shown) {
             tempstring2 = tempstring.substr(j, 1);
             const gfx::ColorRGB colour = game.getcol(d);  // a flickering voice: per letter
             if (j == 0) gfx::printcenter("", 230 - 9 * (n - i), colour, 0, tempstring);  // outline
