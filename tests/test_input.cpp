@@ -111,7 +111,8 @@ TEST_F(Input, GamepadEventsPressPadKeys) {
       {"south button", [] { gfx::pushJoyButton(0, true); }, gfx::KEY_PAD_SOUTH,
        gfx::ACTION_USE},
       {"south let go", [] { gfx::pushJoyButton(0, false); }, -1, -1},
-      {"east button", [] { gfx::pushJoyButton(1, true); }, gfx::KEY_PAD_EAST, -1},
+      {"east button", [] { gfx::pushJoyButton(1, true); }, gfx::KEY_PAD_EAST,
+       gfx::ACTION_ESCAPE},
       {"start button", [] { gfx::pushJoyButton(7, true); }, gfx::KEY_PAD_START,
        gfx::ACTION_ESCAPE},
       {"another button", [] { gfx::pushJoyButton(3, true); }, -1, -1},
@@ -132,10 +133,12 @@ TEST_F(Input, GamepadEventsPressPadKeys) {
   }
   EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_UP));
   EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_SOUTH));
-  // Start is held: the frame's quit check sees Escape once an event arrives.
+  // East and Start are held: the frame's quit check sees Escape until both are let go.
   gfx::pushJoyAxis(0, 100);
   EXPECT_TRUE(gfx::done(true, false));
   gfx::pushJoyButton(7, false);
+  EXPECT_TRUE(gfx::done(true, false));
+  gfx::pushJoyButton(1, false);
   EXPECT_FALSE(gfx::done(true, false));
 }
 

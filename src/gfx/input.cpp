@@ -226,7 +226,7 @@ static const Binding defaults[ACTION_COUNT] = {
   {{KEY_LEFT, KEY_PAD_LEFT}, 2},               // left
   {{KEY_RIGHT, KEY_PAD_RIGHT}, 2},             // right
   {{KEY_Z, KEY_SPACE, KEY_PAD_SOUTH}, 3},      // use
-  {{KEY_ESCAPE, KEY_PAD_START}, 2},            // escape
+  {{KEY_ESCAPE, KEY_PAD_EAST, KEY_PAD_START}, 3},  // escape
 };
 static const char* actionnames[ACTION_COUNT] = {"forward", "back", "left", "right", "use",
                                                 "escape"};
