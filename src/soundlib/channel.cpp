@@ -13,9 +13,13 @@ const int MAXREWINDS = 2;  // a file at least a piece long needs no more per pie
 // Decodes the next piece of a stream into buf and queues it; false when nothing is left.
 // The work is bounded by the piece: a looping file shorter than a piece repeats from memory.
 bool fill(Channel& c, ALuint buf) {
-  c.pcm.resize(size_t(STREAMFRAMES) * c.outchannels);
+  c.pcm.resize(size_t(c.pieceframes) * c.outchannels);
   short* pcm = c.pcm.data();
   int have = 0;
+  if (c.read) {
+    have = std::max(0, std::min(c.pieceframes, c.read(c.userdata, pcm, c.pieceframes)));
+    if (have < c.pieceframes) c.eof = true;
+  }
   if (!c.loopcache.empty()) {
     size_t frames = c.loopcache.size() / size_t(c.outchannels);
     while (have < STREAMFRAMES) {
@@ -27,7 +31,7 @@ bool fill(Channel& c, ALuint buf) {
   }
   bool rewound = false;  // an empty file must not loop forever
   c.rewinds = 0;
-  while (have < STREAMFRAMES && !c.eof) {
+  while (have < STREAMFRAMES && !c.eof && !c.read) {
     int got = decode(c.file, c.filechannels, c.outchannels, pcm + size_t(have) * c.outchannels,
                      STREAMFRAMES - have, c.scratch);
     have += got;
@@ -177,6 +181,9 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
   c.loop = (snd->mode & FMOD_LOOP_NORMAL) != 0;
   c.stream = snd->stream;
   c.eof = false;
+  c.read = snd->read;
+  c.userdata = snd->userdata;
+  c.pieceframes = snd->read ? snd->userpiece : STREAMFRAMES;
 
   ALuint src = c.source;
   alSourceRewind(src);  // back to the initial state, so that unpausing starts it
@@ -202,6 +209,16 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
   if (!c.stream) {
     alSourcei(src, AL_LOOPING, c.loop ? AL_TRUE : AL_FALSE);
     alSourcei(src, AL_BUFFER, ALint(snd->buffer));
+  } else if (c.read) {
+    alSourcei(src, AL_LOOPING, AL_FALSE);
+    c.loop = false;  // a user stream goes on for as long as its callback gives samples
+    c.file = nullptr;
+    c.loopcache.clear();
+    c.filechannels = c.outchannels = snd->userchannels;
+    c.rate = snd->userrate;
+    if (!c.streambuf[0]) alGenBuffers(STREAMBUFFERS, c.streambuf);
+    c.freebufs.assign(c.streambuf, c.streambuf + STREAMBUFFERS);
+    feed(c);
   } else {
     alSourcei(src, AL_LOOPING, AL_FALSE);  // streams loop by seeking back in the file
     SF_INFO info;

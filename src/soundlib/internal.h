@@ -44,6 +44,10 @@ struct Sound {
   ALuint buffer = 0;       // whole sounds: the decoded samples, shared by sounds of the same file
   float mindist = 1.0f;
   float maxdist = 10000.0f;
+  // User streams: where the samples come from instead of a file.
+  FMOD_SOUND_PCMREADCALLBACK read = nullptr;
+  void* userdata = nullptr;
+  int userchannels = 0, userrate = 0, userpiece = 0;
 };
 
 struct Channel {
@@ -61,6 +65,9 @@ struct Channel {
   int outchannels = 0;
   int rate = 0;
   bool eof = false;
+  FMOD_SOUND_PCMREADCALLBACK read = nullptr;  // a user stream's source of samples
+  void* userdata = nullptr;
+  int pieceframes = STREAMFRAMES;
   int rewinds = 0;                 // loops back to the start within the piece being filled
   std::vector<short> loopcache;    // a looping file shorter than a piece, decoded once
   size_t loopat = 0;               // next frame of loopcache to queue

@@ -77,6 +77,40 @@ FMOD_RESULT open_file(const char* name, SNDFILE** f, SF_INFO* info) {
   return FMOD_ERR_FORMAT;
 }
 
+namespace {
+
+FMOD_SOUND* add_sound(System* s, const Sound& snd) {
+  int i = 0;
+  while (i < int(s->sounds.size()) && s->sounds[i].used) i++;
+  if (i == int(s->sounds.size())) s->sounds.emplace_back();
+  uint32_t gen = s->sounds[i].gen + 1;
+  s->sounds[i] = snd;
+  s->sounds[i].gen = gen;
+  return sound_handle(s, i);
+}
+
+FMOD_RESULT create_user(System* s, FMOD_MODE mode, const FMOD_CREATESOUNDEXINFO* ex, FMOD_SOUND** sound) {
+  if (!ex || !ex->pcmreadcallback || ex->defaultfrequency < 1000 || ex->defaultfrequency > 192000 ||
+      ex->numchannels < 1 || ex->numchannels > MAXFILECHANNELS || ex->decodebuffersize < 0 ||
+      ex->decodebuffersize > 65536)
+    return FMOD_ERR_INVALID_PARAM;
+  Sound snd;
+  snd.used = true;
+  snd.mode = mode | FMOD_CREATESTREAM;
+  snd.stream = true;
+  snd.is3d = (mode & FMOD_3D) != 0;
+  if (snd.is3d && ex->numchannels != 1) return FMOD_ERR_INVALID_PARAM;  // OpenAL places mono only
+  snd.read = ex->pcmreadcallback;
+  snd.userdata = ex->userdata;
+  snd.userchannels = ex->numchannels;
+  snd.userrate = ex->defaultfrequency;
+  snd.userpiece = ex->decodebuffersize ? ex->decodebuffersize : STREAMFRAMES;
+  *sound = add_sound(s, snd);
+  return FMOD_OK;
+}
+
+}  // namespace
+
 }  // namespace soundlib
 
 using namespace soundlib;
@@ -88,7 +122,9 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_
   System* s = find_system(system);
   if (!s) return FMOD_ERR_INVALID_HANDLE;
   if (!s->initialized) return FMOD_ERR_UNINITIALIZED;
-  if (!name || !sound) return FMOD_ERR_INVALID_PARAM;
+  if (!sound) return FMOD_ERR_INVALID_PARAM;
+  if (mode & FMOD_OPENUSER) return create_user(s, mode, exinfo, sound);
+  if (!name) return FMOD_ERR_INVALID_PARAM;
 
   Sound snd;
   snd.used = true;
@@ -136,12 +172,7 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_
   }
   if (f) sf_close(f);  // a stream reopens its file for each playback
 
-  int i = 0;
-  while (i < int(s->sounds.size()) && s->sounds[i].used) i++;
-  if (i == int(s->sounds.size())) s->sounds.emplace_back();
-  snd.gen = s->sounds[i].gen + 1;
-  s->sounds[i] = snd;
-  *sound = sound_handle(s, i);
+  *sound = add_sound(s, snd);
   return FMOD_OK;
 }
 

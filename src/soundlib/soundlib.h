@@ -5,7 +5,7 @@
 struct FMOD_SYSTEM;
 struct FMOD_SOUND;
 struct FMOD_CHANNEL;
-struct FMOD_CREATESOUNDEXINFO;  // extra creation data; we take none, callers pass null
+struct FMOD_CREATESOUNDEXINFO;  // extra creation data: only user streams take any, others pass null
 
 typedef int FMOD_BOOL;
 typedef unsigned int FMOD_MODE;
@@ -38,6 +38,19 @@ const FMOD_MODE FMOD_2D = 0x8;
 const FMOD_MODE FMOD_3D = 0x10;
 const FMOD_MODE FMOD_SOFTWARE = 0x40;
 const FMOD_MODE FMOD_CREATESTREAM = 0x80;
+const FMOD_MODE FMOD_OPENUSER = 0x800;  // a stream whose samples come from a callback, not a file
+
+// A user stream's samples: writes up to frames 16-bit frames into out and returns how many.
+// Fewer than asked ends the playback once those are heard. Called with the library's lock held,
+// on its threads or in the call that starts the playback: it must neither wait nor call the library.
+typedef int (*FMOD_SOUND_PCMREADCALLBACK)(void* userdata, short* out, int frames);
+struct FMOD_CREATESOUNDEXINFO {
+  int numchannels;       // 1, or 2 for a sound without a position
+  int defaultfrequency;  // samples per second
+  int decodebuffersize;  // frames per queued piece, which bounds the delay; 0 for the library's own
+  FMOD_SOUND_PCMREADCALLBACK pcmreadcallback;
+  void* userdata;
+};
 
 const FMOD_CAPS FMOD_CAPS_NONE = 0;
 const FMOD_CAPS FMOD_CAPS_HARDWARE_EMULATED = 0x2;
@@ -116,7 +129,7 @@ FMOD_RESULT FMOD_System_Set3DSettings(FMOD_SYSTEM* system, float dopplerscale, f
                                       float rolloffscale);
 // Whole sounds are decoded here, once per file: loading the same unchanged file again shares its
 // samples. FMOD_CREATESTREAM only opens the file, decoding happens while playing. Files of more
-// than two channels are refused with FMOD_ERR_FORMAT.
+// than two channels are refused with FMOD_ERR_FORMAT. FMOD_OPENUSER takes no name and needs exinfo.
 FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_MODE mode,
                                     FMOD_CREATESOUNDEXINFO* exinfo, FMOD_SOUND** sound);
 FMOD_RESULT FMOD_Sound_SetMode(FMOD_SOUND* sound, FMOD_MODE mode);
