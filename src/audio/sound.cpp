@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/audio.h"
+#include "audio/readaloud.h"
 #include "gfx/datadir.h"
 
 FMOD_SYSTEM* fmod_system = nullptr;
@@ -154,9 +155,11 @@ void stopchannels() {
   for (int n = 0; n < EFFECTCOUNT; n++) FMOD_Channel_Stop(effect_channel[n]);
   for (int i = 0; i < SOUNDCOUNT; i++) FMOD_Channel_Stop(sound_channel[i]);
   FMOD_Channel_SetPaused(effect_walkchannel, true);
+  readaloud_stop();
 }
 
 void release_sound() {
+  readaloud_end();
   for (int i = 0; i < SOUNDCOUNT; i++) FMOD_Sound_Release(fmod_sound[i]);
   FMOD_System_Close(fmod_system);
   FMOD_System_Release(fmod_system);

@@ -24,4 +24,5 @@ void gamerender() {
   if (game.textboxon) drawtextbox();
   if (game.prompttime > 0 && game.gamemode == 0) drawprompt();
   gfx::redraw();
+  readaloudframe();
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "audio/audio.h"
+#include "audio/readaloud.h"
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
@@ -111,6 +112,7 @@ int SDL_main(int argc, char** argv) {
   place_sound(0, 33.5f, 51.5f);
   set_reverb(REVERB_PLAIN);
   set_playerpos(float(posX), float(posY), float(dirX), float(dirY));
+  if (settings.read_aloud) readaloud_start();
   if (loadtextures()) return 1;
   game.nextstate = -1;
   savehook = savestate;  // the chapters' save points write the save file

@@ -42,6 +42,8 @@ void drawtitle(int selection);
 void titleframe(int selection, int& shown);
 // Draws, presents and shows one frame of play. Called by the frame loop.
 void gamerender();
+// Speaks what the frame just drew when reading aloud is on; called by gamerender.
+void readaloudframe();
 void gamelogic();
 void framelooprun();   // one game's frame loop, until Escape or a quit request
 // A game from a state, as the title starts it: the map read afresh, a new game's sky lit or a

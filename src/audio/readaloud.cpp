@@ -1,0 +1,77 @@
+// The voices, and the one stream that plays whatever the speech worker has made.
+#include "audio/readaloud.h"
+
+#include "audio/audio.h"
+
+FMOD_SOUND* speech_sound = nullptr;
+FMOD_CHANNEL* speech_channel = nullptr;
+
+const SpeechVoice voices[] = {
+  // name      pitch range rate
+  {"en+m3",    40,   50,   165},  // Jeff
+  {"en+f2",    62,   60,   170},  // Emily
+  {"en+f4",    52,   45,   155},  // Orlena
+  {"en+m1",    22,   35,   140},  // the lord
+  {"en+m7",    12,   70,   125},  // the prisoner
+  {"en",       50,   40,   180},  // the prompt
+};
+static_assert(sizeof voices / sizeof voices[0] == VOICECOUNT, "one row per voice");
+
+static const int SPEECHPIECE = 1024;   // frames per queued piece: about 46 ms from a cut to silence
+static const float SPEECHVOLUME = 1.0f;
+
+static bool started = false;
+static std::string heardtext;
+static int heardvoice = -1, heardtag = 0;
+
+static int readspeech(void*, short* out, int frames) { return speech_read(out, frames); }
+
+bool readaloud_start(const char* library) {
+  if (started) return true;
+  if (!fmod_system || !speech_open(library)) return false;
+  FMOD_CREATESOUNDEXINFO ex = {1, SPEECHRATE, SPEECHPIECE, readspeech, nullptr};
+  if (FMOD_System_CreateSound(fmod_system, nullptr, FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER, &ex, &speech_sound) !=
+      FMOD_OK) {
+    speech_close();
+    return false;
+  }
+  started = true;
+  return true;
+}
+
+bool readaloud_on() { return started; }
+
+void readaloud_hear(const std::string& text, int voice, int tag) {
+  if (!started) return;
+  if (text.empty()) {
+    if (!heardtext.empty()) readaloud_stop();
+    return;
+  }
+  if (voice < 0 || voice >= VOICECOUNT) voice = VOICE_NARRATOR;
+  if (text == heardtext && voice == heardvoice && tag == heardtag) return;
+  heardtext = text;
+  heardvoice = voice;
+  heardtag = tag;
+  speech_say(text, voices[voice]);
+  // A new playback on the same channel drops what the old one had queued.
+  FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_REUSE, speech_sound, false, &speech_channel);
+  FMOD_Channel_SetVolume(speech_channel, SPEECHVOLUME);
+}
+
+void readaloud_stop() {
+  if (!started) return;
+  heardtext.clear();
+  heardvoice = -1;
+  speech_cancel();
+  FMOD_Channel_Stop(speech_channel);
+}
+
+void readaloud_end() {
+  if (!started) return;
+  readaloud_stop();
+  speech_close();
+  FMOD_Sound_Release(speech_sound);
+  speech_sound = nullptr;
+  speech_channel = nullptr;
+  started = false;
+}

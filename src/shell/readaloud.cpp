@@ -1,0 +1,32 @@
+// What the frame shows, read aloud: the open box in its speaker's voice, else the prompt.
+#include <string>
+
+#include "audio/readaloud.h"
+#include "shell/shell.h"
+#include "story/game.h"
+
+namespace {
+
+// The box's lines as one text; a question's answers as a list after it.
+std::string boxwords() {
+  bool question = game.textboxtype == BOX_YESNO || game.textboxtype == BOX_SINGLE;
+  std::string words;
+  for (int i = 0; i < game.numlines && i < MAXLINES; i++) {
+    if (game.textline[i].empty()) continue;
+    if (!words.empty()) words += question && i > 0 ? ", " : " ";
+    words += game.textline[i];
+  }
+  return words;
+}
+
+}  // namespace
+
+void readaloudframe() {
+  if (!readaloud_on()) return;
+  if (game.textboxon)  // a box of the next state, even with the same words, is a new box
+    readaloud_hear(boxwords(), game.speaker, game.nextstate * 8 + game.textboxtype);
+  else if (game.prompttime > 0 && game.gamemode == MODE_WALK)
+    readaloud_hear(game.prompttext, VOICE_NARRATOR, -1 - game.promptstate);
+  else
+    readaloud_hear("", VOICE_NARRATOR, 0);
+}
