@@ -122,6 +122,7 @@ TEST_F(Oracle, AwkwardPosesMatchPixelForPixel) {
     {14.0 + 1e-9, 22.5, 0.0, ""}, {14.0 - 1e-12, 22.5, 3.14159265, ""}, {14.0, 23.0, 0.78, ""},
     {-5.0, 50.0, 3.14159265, ""}, {205.0, -3.0, 2.0, ""}, {0.5, 0.5, 0.8, ""},
     {199.5, 199.5, 4.0, ""}, {16.5, 15.5, 1.0, "treasury"}, {10.0, 10.0, 0.0, "torture"},
+    {0.01, 199.99, 5.5, ""}, {199.99, 0.001, 2.4, ""},
   };
   for (const Pose& p : poses) {
     SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ") heading " << p.a);
@@ -131,6 +132,24 @@ TEST_F(Oracle, AwkwardPosesMatchPixelForPixel) {
     addsprite(p.x + 1 - 3 * std::cos(p.a + 0.6), p.y - 3 * std::sin(p.a + 0.6), 61);
     standat(p.x, p.y, p.a);
     backdrop = 9;
+    gamerender();
+    ASSERT_TRUE(sameframe());
+  }
+}
+
+// An eye far off the grid sees the floors and ceilings of the border cells stretched to it.
+TEST_F(Oracle, FarOffGridEyeSeesTheBorderFloors) {
+  for (int i = 0; i < MAPSIZE; i++) {
+    floorMap[0][i] = floorMap[MAPSIZE - 1][i] = floorMap[i][0] = 1 + i % 7;
+    ceillingMap[0][i] = ceillingMap[i][MAPSIZE - 1] = 3 + i % 5;
+  }
+  const Pose poses[] = {
+    {-2e4, 60.5, 3.0, ""}, {-3e5, 120.5, 3.3, ""}, {80.5, 3e5, 1.2, ""}, {2e6, -4e4, 0.4, ""},
+  };
+  for (const Pose& p : poses) {
+    SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ") heading " << p.a);
+    numsprites = 0;
+    standat(p.x, p.y, p.a);
     gamerender();
     ASSERT_TRUE(sameframe());
   }

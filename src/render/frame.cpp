@@ -7,12 +7,24 @@ float lighting = 1.0f;
 int shadows = 0;
 uint32_t dissolveframe = 0;
 
+void withholdcolumn(int x, uint32_t* keep) {
+  const int below = withheldbelow();
+  for (int y = 0; y < SCREENH; y++) keep[y] = 0u - uint32_t(dissolveroll(x, y) < below);
+}
+
+// Walls first, then floors and ceilings over all columns: the passes store disjoint pixels
+// (a column's floor starts below its slice, its ceiling ends above), so the order is free.
 void worldpass() {
+  static uint32_t withheld[SCREENW][SCREENH];
+  static ColumnHit hits[SCREENW];
+  const bool dissolving = rendermode == 4;
+  preparefloors();
   for (int x = 0; x < SCREENW; x++) {
-    ColumnHit hit = castwall(x);
-    ZBuffer[x] = hit.wallDist;
-    castfloor(x, hit);
+    if (dissolving) withholdcolumn(x, withheld[x]);
+    hits[x] = castwall(x, dissolving ? withheld[x] : nullptr);
+    ZBuffer[x] = hits[x].wallDist;
   }
+  castfloors(hits, dissolving ? withheld : nullptr);
   drawsprites();
 }
 

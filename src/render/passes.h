@@ -65,7 +65,12 @@ inline void storepixel(int x, int y, uint32_t c, float L) {
 
 // The passes of drawview, in frame order.
 void worldpass();                                // frame.cpp: walls, floors, ceilings, sprites
-ColumnHit castwall(int x);                       // walls.cpp: slice of column x into buffer
-void castfloor(int x, const ColumnHit& hit);     // floors.cpp: floor and ceiling of column x
+// keep: for each row of the column, all ones where the dissolve withholds the pixel this frame
+// (see withholdcolumn); null when no dissolve runs.
+void withholdcolumn(int x, uint32_t* keep);      // frame.cpp: the dissolve's mask of column x
+ColumnHit castwall(int x, const uint32_t* keep); // walls.cpp: slice of column x into buffer
+void castfloors(const ColumnHit* hits,           // floors.cpp: floors and ceilings of all columns
+                const uint32_t (*keep)[SCREENH]);
+void preparefloors();                            // floors.cpp: per-frame tables, before castfloor
 void drawsprites();                              // sprites.cpp
 void fillbackdrop();                             // floors.cpp

@@ -21,7 +21,7 @@ static int eyecell(double p) {
   return (int)p;
 }
 
-ColumnHit castwall(int x) {
+ColumnHit castwall(int x, const uint32_t* keep) {
   const int h = SCREENH;
   ColumnHit hit;
   double screenFrac = 2 * x / (double)SCREENW - 1;
@@ -103,12 +103,9 @@ ColumnHit castwall(int x) {
     const int qstep = 256 / D, rstep = 256 % D;
     int tv = first, r = d % D;
     uint32_t* column = buffer + x * h;
-    // Under the dissolve a withheld pixel keeps what it held; chosen by a mask, not a branch.
-    const uint32_t dissolving = rendermode == 4 ? ~0u : 0u;
-    const int below = withheldbelow();
     for (int y = sliceTop; y < sliceEnd; y++) {
-      uint32_t keep = dissolving & (0u - uint32_t(dissolving && dissolveroll(x, y) < below));
-      column[y] = (column[y] & keep) | (shaded[tv] & ~keep);
+      // Under the dissolve a withheld pixel keeps what it held; chosen by a mask, not a branch.
+      column[y] = keep ? (column[y] & keep[y]) | (shaded[tv] & ~keep[y]) : shaded[tv];
       tv += qstep;
       r += rstep;
       if (r >= D) { r -= D; tv++; }
