@@ -122,4 +122,30 @@ TEST_F(Snapshot, StateRunsTheChaptersSetUp) {
   EXPECT_NE(run("shot.png 10.5 18.5 0 --backdrop 3"), 0);
 }
 
+// The title screen: the heading the same whatever the menu, the menu rows differing between
+// START and NEW GAME / CONTINUE, and a menu the game never shows refused.
+TEST_F(Snapshot, TitleShowsTheMenuAsked) {
+  std::vector<uint32_t> pictures[2];
+  for (int items = 2; items <= 3; items++) {
+    std::string file = "title" + std::to_string(items) + ".png";
+    ASSERT_EQ(run(file + " --title " + std::to_string(items)), 0);
+    unsigned long w = 0, h = 0;
+    ASSERT_FALSE(gfx::loadImage(pictures[items - 2], w, h, dir + "/" + file));
+    ASSERT_EQ(w * h, 640u * 480u);
+  }
+  auto rowsdiffer = [&](int from, int to) {
+    for (int i = from * 640; i < to * 640; i++)
+      if ((pictures[0][i] ^ pictures[1][i]) & 0xFFFFFF) return true;
+    return false;
+  };
+  EXPECT_FALSE(rowsdiffer(0, 190));
+  EXPECT_TRUE(rowsdiffer(190, 300));
+  for (const char* args : {"--title 1", "--title 4", "--title", "--title 3 extra"}) {
+    SCOPED_TRACE(args);
+    std::filesystem::remove(dir + "/bad.png");
+    EXPECT_NE(run(std::string("bad.png ") + args), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.png"));
+  }
+}
+
 }  // namespace

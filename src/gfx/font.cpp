@@ -53,8 +53,8 @@ void drawLetter(unsigned char n, int x, int y, const ColorRGB& colour, bool bg,
   // pixel by pixel below.
   if (scr && x >= 0 && y >= 0 && x + 16 <= 2 * w && y + 16 <= 2 * h && x + 16 <= scr->w &&
       y + 16 <= scr->h) {
-    const uint32_t fg = SDL_MapRGB(scr->format, colour.r, colour.g, colour.b);
-    const uint32_t back = SDL_MapRGB(scr->format, bgcolour.r, bgcolour.g, bgcolour.b);
+    const uint32_t fg = screenColour(colour.r, colour.g, colour.b);
+    const uint32_t back = screenColour(bgcolour.r, bgcolour.g, bgcolour.b);
     const size_t pitch = scr->pitch / 4;
     uint32_t* row = static_cast<uint32_t*>(scr->pixels) + size_t(y) * pitch + x;
     for (int i = 0; i < 8; i++, row += 2 * pitch) {

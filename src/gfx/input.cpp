@@ -15,24 +15,36 @@ static bool reported[KEY_COUNT];   // per key: this press was already reported
 
 // ---- The key table: one row per gfx key, in the order of the enum ----------------------
 
-struct KeyRow { Key key; SDLKey sdl; const char* name; };
+struct KeyRow { Key key; int sdl; const char* name; };
+
+#ifdef __EMSCRIPTEN__
+// Emscripten's SDL numbers a key without a character as its SDL 2 scan code plus 1024.
+enum WebSym {
+  WEB_UP = 1106, WEB_DOWN = 1105, WEB_LEFT = 1104, WEB_RIGHT = 1103,
+  WEB_LSHIFT = 1249, WEB_RSHIFT = 1253, WEB_LCTRL = 1248, WEB_RCTRL = 1252,
+  WEB_LALT = 1250, WEB_RALT = 1254,
+};
+#define SYM(native, web) web
+#else
+#define SYM(native, web) native
+#endif
 
 constexpr KeyRow keytable[] = {
-  {KEY_UP,        SDLK_UP,        "up"},
-  {KEY_DOWN,      SDLK_DOWN,      "down"},
-  {KEY_LEFT,      SDLK_LEFT,      "left"},
-  {KEY_RIGHT,     SDLK_RIGHT,     "right"},
+  {KEY_UP,        SYM(SDLK_UP, WEB_UP),         "up"},
+  {KEY_DOWN,      SYM(SDLK_DOWN, WEB_DOWN),     "down"},
+  {KEY_LEFT,      SYM(SDLK_LEFT, WEB_LEFT),     "left"},
+  {KEY_RIGHT,     SYM(SDLK_RIGHT, WEB_RIGHT),   "right"},
   {KEY_SPACE,     SDLK_SPACE,     "space"},
   {KEY_RETURN,    SDLK_RETURN,    "return"},
   {KEY_ESCAPE,    SDLK_ESCAPE,    "escape"},
   {KEY_TAB,       SDLK_TAB,       "tab"},
   {KEY_BACKSPACE, SDLK_BACKSPACE, "backspace"},
-  {KEY_LSHIFT,    SDLK_LSHIFT,    "lshift"},
-  {KEY_RSHIFT,    SDLK_RSHIFT,    "rshift"},
-  {KEY_LCTRL,     SDLK_LCTRL,     "lctrl"},
-  {KEY_RCTRL,     SDLK_RCTRL,     "rctrl"},
-  {KEY_LALT,      SDLK_LALT,      "lalt"},
-  {KEY_RALT,      SDLK_RALT,      "ralt"},
+  {KEY_LSHIFT,    SYM(SDLK_LSHIFT, WEB_LSHIFT), "lshift"},
+  {KEY_RSHIFT,    SYM(SDLK_RSHIFT, WEB_RSHIFT), "rshift"},
+  {KEY_LCTRL,     SYM(SDLK_LCTRL, WEB_LCTRL),   "lctrl"},
+  {KEY_RCTRL,     SYM(SDLK_RCTRL, WEB_RCTRL),   "rctrl"},
+  {KEY_LALT,      SYM(SDLK_LALT, WEB_LALT),     "lalt"},
+  {KEY_RALT,      SYM(SDLK_RALT, WEB_RALT),     "ralt"},
   {KEY_A,         SDLK_a,         "a"},
   {KEY_B,         SDLK_b,         "b"},
   {KEY_C,         SDLK_c,         "c"},

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's SDL keeps SDL 1.2's key state call but its headers no longer declare it.
+extern "C" Uint8* SDL_GetKeyState(int* numkeys);
+#endif
+
 namespace gfx {
 
 extern SDL_Surface* scr;  // the 640 x 480 surface the game draws on
@@ -30,5 +35,9 @@ extern int padpressed;
 void releasePad();
 
 void setVirtualTicks(uint32_t ticks);
+
+// A colour as a pixel of the screen (0xRRGGBB), and a filled rectangle of the screen.
+uint32_t screenColour(uint8_t r, uint8_t g, uint8_t b);
+void fillScreen(SDL_Rect* rect, uint32_t pixel);
 
 }  // namespace gfx

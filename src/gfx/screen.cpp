@@ -47,7 +47,7 @@ static SDL_Rect fit;                    // where the picture sits on the shown s
 static std::vector<int> fitcolumn;      // per shown column of fit, the scr column it shows
 
 // Alt+Enter is taken out of the queue here and acted on at the next redraw, between frames.
-static int SDLCALL eventfilter(const SDL_Event* e) {
+[[maybe_unused]] static int SDLCALL eventfilter(const SDL_Event* e) {
   if (e->type == SDL_KEYDOWN && e->key.keysym.sym == SDLK_RETURN && (e->key.keysym.mod & KMOD_ALT)) {
     togglewanted = true;
     return 0;
@@ -144,6 +144,9 @@ void setWindowScale(int n) {
 bool isFullscreen() { return fullscreenon; }
 
 bool toggleFullscreen() {
+#ifdef __EMSCRIPTEN__
+  return false;  // the page already fills the browser's window
+#endif
   if (setmode(!fullscreenon)) return true;
   setmode(fullscreenon);  // back to what worked
   return false;
@@ -158,12 +161,19 @@ void screen(int width, int height, bool fullscreen, const std::string& text) {
     std::exit(1);
   }
   std::atexit(SDL_Quit);
+#ifdef __EMSCRIPTEN__
+  // The page scales the canvas; the screen stays locked so its pixels are ours to write.
+  scr = shown = SDL_SetVideoMode(2 * w, 2 * h, 32, SDL_SWSURFACE);
+  if (scr) SDL_LockSurface(scr);
+  if (!scr) {
+#else
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info && desktopw == 0) {
     desktopw = info->current_w;
     desktoph = info->current_h;
   }
   if (!setmode(fullscreen)) {
+#endif
     printf("Unable to set video: %s\n", SDL_GetError());
     SDL_Quit();
     std::exit(1);
@@ -171,13 +181,48 @@ void screen(int width, int height, bool fullscreen, const std::string& text) {
   SDL_WM_SetCaption(text.c_str(), nullptr);
   SDL_ShowCursor(SDL_DISABLE);
   openGamepad();
-  SDL_SetEventFilter(eventfilter);
+#ifndef __EMSCRIPTEN__
+  SDL_SetEventFilter(eventfilter);  // in the browser the page fills the window; no Alt+Enter
+#endif
 }
 
 void lock() {
   if (scr && SDL_MUSTLOCK(scr)) SDL_LockSurface(scr);
 }
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's SDL shows the locked screen on unlock, reading each pixel's bytes in canvas
+// order (red first); ours hold 0xRRGGBB, so red and blue trade places around the copy. The
+// page sets Module.screenIsReadOnly, so locking again keeps our pixels instead of the canvas's.
+static void swapRedBlue() {
+  uint32_t* p = static_cast<uint32_t*>(scr->pixels);
+  for (size_t i = 0, n = size_t(scr->pitch / 4) * size_t(scr->h); i < n; i++)
+    p[i] = ((p[i] & 0xFF) << 16) | (p[i] & 0xFF00) | ((p[i] >> 16) & 0xFF);
+}
+
+void redraw() {
+  swapRedBlue();
+  SDL_UnlockSurface(scr);
+  SDL_LockSurface(scr);
+  swapRedBlue();
+}
+
+uint32_t screenColour(uint8_t r, uint8_t g, uint8_t b) { return 65536u * r + 256u * g + b; }
+
+// Emscripten's SDL fills on the canvas, not in the pixels we present.
+void fillScreen(SDL_Rect* rect, uint32_t pixel) {
+  int x0 = rect ? rect->x : 0, y0 = rect ? rect->y : 0;
+  int x1 = rect ? x0 + rect->w : scr->w, y1 = rect ? y0 + rect->h : scr->h;
+  if (x0 < 0) x0 = 0;
+  if (y0 < 0) y0 = 0;
+  if (x1 > scr->w) x1 = scr->w;
+  if (y1 > scr->h) y1 = scr->h;
+  for (int y = y0; y < y1; y++) {
+    uint32_t* row = static_cast<uint32_t*>(scr->pixels) + size_t(y) * size_t(scr->pitch / 4);
+    for (int x = x0; x < x1; x++) row[x] = pixel;
+  }
+}
+#else
 // One pass from scr to the shown surface; a shown row that repeats the one above is copied.
 static void presentscaled() {
   const int ph = 2 * h;
@@ -207,8 +252,13 @@ void redraw() {
   SDL_UpdateRect(shown, 0, 0, 0, 0);
 }
 
+uint32_t screenColour(uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(scr->format, r, g, b); }
+
+void fillScreen(SDL_Rect* rect, uint32_t pixel) { SDL_FillRect(scr, rect, pixel); }
+#endif
+
 void cls(const ColorRGB& colour) {
-  SDL_FillRect(scr, nullptr, 65536 * colour.r + 256 * colour.g + colour.b);
+  fillScreen(nullptr, 65536 * colour.r + 256 * colour.g + colour.b);
 }
 
 void drawBuffer(const uint32_t* buffer) {
@@ -234,7 +284,7 @@ void drawBuffer(const uint32_t* buffer) {
 }
 
 static uint32_t mapcolour(const ColorRGB& c) {
-  return SDL_MapRGB(scr->format, c.r, c.g, c.b);
+  return screenColour(c.r, c.g, c.b);
 }
 
 static void putpixel(int x, int y, uint32_t c) {
@@ -300,7 +350,7 @@ bool drawRect(int x1, int y1, int x2, int y2, const ColorRGB& colour) {
   rec.y = y1 * 2;
   rec.w = (x2 - x1) * 2 + 2;
   rec.h = (y2 - y1) * 2 + 2;
-  SDL_FillRect(scr, &rec, mapcolour(colour));
+  fillScreen(&rec, mapcolour(colour));
   return true;
 }
 

@@ -36,6 +36,7 @@ void introloop();
 void drawintro();  // the intro credit screen, drawn and presented; introloop draws it and waits
 bool titleloop();
 // The title screen with menu item `selection` highlighted, drawn and presented.
+extern int selectcount;  // items on the title menu: 2 (START, QUIT) or 3 (NEW GAME, CONTINUE, QUIT)
 void drawtitle(int selection);
 // One frame of the title loop: draws only when `selection` is not what `shown` says is on
 // screen (-1: nothing known), so an idle title presents nothing.

@@ -86,13 +86,16 @@ int channel_index(System* s, Channel* c) { return int(c - s->channels.data()); }
 
 // A point source is panned hard: at the side it would be silent in the far ear. Spread over half
 // the circle around the listener it reaches that ear about 10 dB down, whatever the distance.
+// Web Audio's panner has no source radius: there placed sounds pan as OpenAL's plain points.
 void soften_pan(Channel& c) {
+#if !SOUNDLIB_WEB
   if (!c.is3d) return;
   float p[3], l[3];
   alGetSourcefv(c.source, AL_POSITION, p);
   alGetListenerfv(AL_POSITION, l);
   float dx = p[0] - l[0], dy = p[1] - l[1], dz = p[2] - l[2];
   alSourcef(c.source, AL_SOURCE_RADIUS, std::sqrt(dx * dx + dy * dy + dz * dz));
+#endif
 }
 
 void stop_channel(System* s, Channel& c) {
@@ -202,9 +205,13 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
     alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
   }
+#if !SOUNDLIB_WEB
   alSourcef(src, AL_SOURCE_RADIUS, 0.0f);
+#endif
   soften_pan(c);
+#if !SOUNDLIB_WEB
   alSource3i(src, AL_AUXILIARY_SEND_FILTER, ALint(s->slot), 0, AL_FILTER_NULL);
+#endif
 
   if (!c.stream) {
     alSourcei(src, AL_LOOPING, c.loop ? AL_TRUE : AL_FALSE);

@@ -1,10 +1,17 @@
 // The sound library's own state, shared by its source files; the only header that sees OpenAL.
 #pragma once
-#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// OpenAL in the browser runs on Web Audio: no effects (reverb), no loopback device, and no
+// threads without special server headers, so streams are fed from the update call alone.
+#define SOUNDLIB_WEB 1
+#else
+#define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
 #include <AL/efx.h>
+#define SOUNDLIB_WEB 0
+#endif
 #include <sndfile.h>
 
 #include <condition_variable>

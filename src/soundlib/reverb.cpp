@@ -4,6 +4,14 @@
 
 #include "soundlib/internal.h"
 
+#if SOUNDLIB_WEB
+// No effects in the browser: every reverb cell plays dry.
+namespace soundlib {
+void apply_reverb(System* s, const FMOD_REVERB_PROPERTIES&) { s->reverbon = false; }
+SoundlibEaxReverb read_reverb(System*) { return SoundlibEaxReverb{}; }
+}  // namespace soundlib
+#else
+
 namespace {
 
 float millibels(float mb) { return std::pow(10.0f, mb / 2000.0f); }
@@ -121,3 +129,5 @@ SoundlibEaxReverb read_reverb(System* s) {
 }
 
 }  // namespace soundlib
+
+#endif

@@ -23,9 +23,14 @@ std::string testname;
 
 const unsigned int VERSION = 0x00043000;
 
-// Handle layout: serial in bits 48..63, generation in 24..47, slot index + 1 in 0..23.
+// Handle layout with 64-bit pointers: serial in bits 48..63, generation in 24..47, slot
+// index + 1 in 0..23. With 32-bit pointers (the browser): 24..31, 12..23 and 0..11.
+const bool WIDE = sizeof(uintptr_t) >= 8;
+const int SERIALSHIFT = WIDE ? 48 : 24, GENSHIFT = WIDE ? 24 : 12;
+const uintptr_t SERIALMASK = WIDE ? 0xFFFF : 0xFF, SLOTMASK = (uintptr_t(1) << GENSHIFT) - 1;
 uintptr_t pack(uint32_t serial, uint32_t gen, int index) {
-  return (uintptr_t(serial & 0xFFFF) << 48) | (uintptr_t(gen & 0xFFFFFF) << 24) | uintptr_t(index + 1);
+  return ((uintptr_t(serial) & SERIALMASK) << SERIALSHIFT) | ((uintptr_t(gen) & SLOTMASK) << GENSHIFT) |
+         uintptr_t(index + 1);
 }
 
 int speaker_channels(FMOD_SPEAKERMODE m) {
@@ -39,6 +44,7 @@ int speaker_channels(FMOD_SPEAKERMODE m) {
   return 0;
 }
 
+#if !SOUNDLIB_WEB
 ALCenum loopback_channels(int n) {
   switch (n) {
     case 1: return ALC_MONO_SOFT;
@@ -48,16 +54,20 @@ ALCenum loopback_channels(int n) {
     default: return ALC_7POINT1_SOFT;
   }
 }
+#endif
 
 void apply_3d_settings(System* s) {
   alDopplerFactor(s->dopplerscale);
   // distancefactor is world units per metre.
   alSpeedOfSound(343.3f * s->distancefactor);
+#if !SOUNDLIB_WEB
   alListenerf(AL_METERS_PER_UNIT, 1.0f / s->distancefactor);
+#endif
   for (Channel& c : s->channels)
     if (c.used && c.is3d) alSourcef(c.source, AL_ROLLOFF_FACTOR, s->rolloffscale);
 }
 
+#if !SOUNDLIB_WEB
 // Real device: keep streams fed. Loopback: render and discard in real time so playback advances.
 void worker_loop(System* s) {
   using clock = std::chrono::steady_clock;
@@ -79,8 +89,26 @@ void worker_loop(System* s) {
     s->wake.wait_until(g, next, [s] { return s->quit; });
   }
 }
+#endif
 
 // Opens the output for Init; the caller holds the lock.
+#if SOUNDLIB_WEB
+// The browser's one device; there is no loopback to render a test device or a missing card into.
+FMOD_RESULT open_output(System* s) {
+  if (s->testdevice) return FMOD_ERR_OUTPUT_INIT;
+  s->device = alcOpenDevice(nullptr);
+  if (!s->device) return FMOD_ERR_OUTPUT_INIT;
+  s->loopback = s->autorender = false;
+  s->outchannels = speaker_channels(s->speakermode);
+  s->context = alcCreateContext(s->device, nullptr);
+  if (!s->context) {
+    alcCloseDevice(s->device);
+    s->device = nullptr;
+    return FMOD_ERR_OUTPUT_INIT;
+  }
+  return FMOD_OK;
+}
+#else
 FMOD_RESULT open_output(System* s) {
   int want = speaker_channels(s->speakermode);
   if (s->testdevice) {
@@ -116,14 +144,17 @@ FMOD_RESULT open_output(System* s) {
   }
   return FMOD_OK;
 }
+#endif
 
 void close_output(System* s) {
   if (s->context) {
     make_current(s);
     free_channels(s);
     free_sounds(s);
+#if !SOUNDLIB_WEB
     if (s->slot) alDeleteAuxiliaryEffectSlots(1, &s->slot);
     if (s->effect) alDeleteEffects(1, &s->effect);
+#endif
     s->slot = s->effect = 0;
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(s->context);
@@ -173,12 +204,13 @@ namespace {
 template <class T>
 T* find_slot(uintptr_t v, std::vector<T> System::*table, System** owner, int* index) {
   if (!v) return nullptr;
-  auto it = systems.find(uint32_t(v >> 48));
+  auto it = systems.find(uint32_t(v >> SERIALSHIFT));
   if (it == systems.end()) return nullptr;
   System* s = it->second.get();
-  int i = int(v & 0xFFFFFF) - 1;
+  int i = int(v & SLOTMASK) - 1;
   std::vector<T>& t = s->*table;
-  if (i < 0 || i >= int(t.size()) || !t[i].used || t[i].gen != ((v >> 24) & 0xFFFFFF)) return nullptr;
+  if (i < 0 || i >= int(t.size()) || !t[i].used) return nullptr;
+  if ((t[i].gen & SLOTMASK) != ((v >> GENSHIFT) & SLOTMASK)) return nullptr;
   if (owner) *owner = s;
   if (index) *index = i;
   return &t[i];
@@ -208,7 +240,7 @@ FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system) {
   atexitset = true;
   auto s = std::make_unique<System>();
   s->serial = nextserial;
-  nextserial = nextserial % 0xFFFF + 1;
+  nextserial = uint32_t(nextserial % SERIALMASK + 1);
   s->testdevice = usetest;
   s->test = testdevice;
   s->testname = testname;
@@ -298,14 +330,18 @@ FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAG
   FMOD_RESULT r = open_output(s);
   if (r != FMOD_OK) return r;
   make_current(s);
+#if !SOUNDLIB_WEB
   if (!alcIsExtensionPresent(s->device, "ALC_EXT_EFX")) {
     close_output(s);
     return FMOD_ERR_OUTPUT_INIT;
   }
+#endif
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+#if !SOUNDLIB_WEB
   alGenEffects(1, &s->effect);
   alEffecti(s->effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
   alGenAuxiliaryEffectSlots(1, &s->slot);  // starts empty: no reverb until a preset is set
+#endif
   s->channels.resize(size_t(maxchannels));
   for (Channel& c : s->channels) {
     alGenSources(1, &c.source);
@@ -316,7 +352,9 @@ FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAG
   }
   apply_3d_settings(s);
   s->initialized = true;
+#if !SOUNDLIB_WEB
   s->worker = std::thread(worker_loop, s);
+#endif
   return FMOD_OK;
 }
 
@@ -424,6 +462,9 @@ FMOD_RESULT render(FMOD_SYSTEM* system, float* out, int frames, bool feed) {
   if (!s) return FMOD_ERR_INVALID_HANDLE;
   if (!s->initialized) return FMOD_ERR_UNINITIALIZED;
   if (!s->loopback || s->autorender || !out || frames < 0) return FMOD_ERR_INVALID_PARAM;
+#if SOUNDLIB_WEB
+  return FMOD_ERR_INVALID_PARAM;  // never a loopback in the browser
+#else
   make_current(s);
   // Small steps, feeding streams between them, as a real-time mixer thread would.
   const int step = 256;
@@ -433,6 +474,7 @@ FMOD_RESULT render(FMOD_SYSTEM* system, float* out, int frames, bool feed) {
     alcRenderSamplesSOFT(s->device, out + size_t(done) * s->outchannels, n);
   }
   return FMOD_OK;
+#endif
 }
 
 }  // namespace

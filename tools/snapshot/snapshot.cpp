@@ -1,7 +1,9 @@
 // Renders one frame of the castle from a given pose into a PNG, with no window.
 // Usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B]
+//        snapshot out.png --title ITEMS
 // (run from the repository root). --state runs the script from N, as a chapter's world
 // set-up does, before the pose is taken, so the place is dressed as the story has it.
+// --title draws the title screen instead, with 2 items (START) or 3 (NEW GAME, CONTINUE).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +70,31 @@ int runscript(int state, int frames) {
 }
 
 
+// The title screen with its first item highlighted, as the game first shows it.
+int titleshot(int argc, char** argv, const char* usage) {
+  int items = 0;
+  if (argc != 4 || !whole(argv[3], items) || items < 2 || items > 3) return badusage(usage);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  gfx::screen(SCREENW, SCREENH, false, "Orlena snapshot");
+  selectcount = items;
+  drawtitle(0);
+  if (gfx::saveScreen(argv[1])) {
+    std::fprintf(stderr, "snapshot: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* usage = "usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B]\n";
-  if (int status = checkoptions(argc, argv, usage, {"--state", "--frames", "--backdrop"}); status >= 0) return status;
+  const char* usage =
+      "usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B]\n"
+      "       snapshot out.png --title ITEMS\n";
+  if (int status = checkoptions(argc, argv, usage, {"--state", "--frames", "--backdrop", "--title"});
+      status >= 0)
+    return status;
+  if (argc >= 3 && std::string(argv[2]) == "--title") return titleshot(argc, argv, usage);
   double x, y, a;
   int state = -1, frames = 600, sky = -1;
   std::vector<std::string> rooms;

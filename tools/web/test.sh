@@ -1,0 +1,37 @@
+#!/bin/sh
+# Builds the browser version, serves it on a free local port and plays it in headless
+# Chromium against the native title screens (run after tools/test.sh, which builds build/).
+set -e
+cd "$(dirname "$0")/../.."
+ROOT=$(pwd)
+sh tools/web.sh --build-only
+
+command -v npm >/dev/null || {
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends npm; }
+(cd tools/web/test && npm ci --no-audit --no-fund --loglevel=error)
+
+WORK=$(mktemp -d)
+SERVER=""
+cleanup() { [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null; rm -rf "$WORK"; }
+trap cleanup EXIT INT TERM
+
+# The native title screens, drawn by the same code the game uses.
+cmake --build build --target snapshot >/dev/null
+build/tools/snapshot/snapshot "$WORK/title2.png" --title 2
+build/tools/snapshot/snapshot "$WORK/title3.png" --title 3
+
+PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build-web/game >"$WORK/server.log" 2>&1 &
+SERVER=$!
+python3 - "$PORT" <<'PY'
+import socket, sys, time
+for _ in range(100):
+    try:
+        socket.create_connection(("127.0.0.1", int(sys.argv[1])), 0.2).close()
+        break
+    except OSError:
+        time.sleep(0.1)
+PY
+cd tools/web/test
+node browser-test.mjs "http://127.0.0.1:$PORT/" "$WORK/title2.png" "$WORK/title3.png"

@@ -1,0 +1,142 @@
+// Plays the browser build in headless Chromium and checks it against the native game.
+// Usage: node browser-test.mjs URL TITLE2.png TITLE3.png
+// TITLE2/TITLE3: the native title screen with START / with CONTINUE (snapshot --title 2|3).
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [url, title2png, title3png] = process.argv.slice(2);
+if (!url || !title3png) {
+  console.error('usage: node browser-test.mjs URL TITLE2.png TITLE3.png');
+  process.exit(2);
+}
+const SAVEFILE = '/home/web_user/.local/share/orlena/save.dat';
+const TEXTBOX = [16, 16, 16];  // the text box's colour, and the title's background
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orlena-chromium-'));
+const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required',
+  `--user-data-dir=${profile}`];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new', args });
+const page = await browser.newPage();
+await page.setViewport({ width: 800, height: 600 });
+
+let printed = [];
+const pageErrors = [];
+page.on('console', (m) => printed.push(m.text()));
+page.on('pageerror', (e) => pageErrors.push(String(e)));
+
+let passed = 0, failed = 0;
+function check(name, ok, detail) {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'PASS' : 'FAIL'} ${name}${ok || !detail ? '' : ': ' + detail}`);
+}
+
+async function until(what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const v = await test();
+    if (v) return v;
+    if (Date.now() > end) return null;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The canvas's 640 x 480 pixels as RGBA bytes (an array, to pass out of the page).
+const canvasPixels = () => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  const copy = document.createElement('canvas');
+  copy.width = c.width; copy.height = c.height;
+  const g = copy.getContext('2d');
+  g.drawImage(c, 0, 0);
+  return { w: c.width, h: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+});
+
+// A PNG file decoded by the browser into the same form.
+const pngPixels = (file) => page.evaluate(async (b64) => {
+  const img = new Image();
+  img.src = 'data:image/png;base64,' + b64;
+  await img.decode();
+  const copy = document.createElement('canvas');
+  copy.width = img.width; copy.height = img.height;
+  const g = copy.getContext('2d');
+  g.drawImage(img, 0, 0);
+  return { w: img.width, h: img.height, data: Array.from(g.getImageData(0, 0, img.width, img.height).data) };
+}, fs.readFileSync(file).toString('base64'));
+
+// The number of pixels whose colour differs, or -1 when the sizes differ.
+function differing(a, b) {
+  if (a.w !== b.w || a.h !== b.h) return -1;
+  let n = 0;
+  for (let i = 0; i < a.data.length; i += 4)
+    if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) n++;
+  return n;
+}
+
+// The value the game printed after CONTINUESTATE (blank lines between), or null.
+function continueState() {
+  const i = printed.indexOf('CONTINUESTATE');
+  if (i < 0) return null;
+  const value = printed.slice(i + 1).find((l) => l.trim() !== '');
+  return value === undefined ? null : Number(value);
+}
+
+// Loads the page and waits until the canvas shows `want` exactly; returns the differing count.
+async function loadTitle(want, load) {
+  printed = [];
+  const start = Date.now();
+  await load();
+  let last = -1;
+  const same = await until('title', async () => {
+    if (continueState() === null) return false;
+    last = differing(await canvasPixels(), want);
+    return last === 0;
+  }, 60);
+  return { same: !!same, last, ms: Date.now() - start };
+}
+
+const title2 = await pngPixels(title2png);
+const title3 = await pngPixels(title3png);
+await page.goto('about:blank');
+
+// 1. A fresh browser: the title with START, pixel for pixel the native one.
+let r = await loadTitle(title2, () => page.goto(url, { waitUntil: 'load' }));
+check('title frame equals the native title', r.same && continueState() === 0,
+  `${r.last} pixels differ, continue state ${continueState()}`);
+console.log(`time to the title: ${r.ms} ms`);
+
+// 2. START begins a new game; after the opening's first steps its first text box shows.
+await page.keyboard.press('z');
+const box = await until('box', async () => {
+  const p = await canvasPixels();
+  const at = (x, y) => p.data.slice(4 * (y * p.w + x), 4 * (y * p.w + x) + 3);
+  const isbox = (x, y) => at(x, y).every((v, k) => v === TEXTBOX[k]);
+  let band = true;  // the box's lowest rows, under its text, across its width
+  for (let x = 22; x < 618 && band; x += 4) band = isbox(x, 458) && isbox(x, 460);
+  let world = false;  // and above it the world where the title is plain
+  for (let x = 0; x < 640 && !world; x += 4) world = !isbox(x, 300);
+  return band && world;
+}, 60);
+check('a new game reaches the opening\'s first text box', box && printed.includes('SAVING AT STATE 1'),
+  `box ${!!box}, printed: ${printed.filter((l) => l.startsWith('SAVING')).join(', ') || 'no save'}`);
+
+// 3. The save the game wrote lives in the browser's storage: after a reload the title knows
+// it. Then a chapter's save is put there and the title offers CONTINUE.
+r = await loadTitle(title2, () => page.reload({ waitUntil: 'load' }));
+const kept = continueState();
+await page.evaluate((file) => new Promise((done, fail) => {
+  FS.writeFile(file, '200');
+  FS.syncfs(false, (err) => (err ? fail(String(err)) : done()));
+}), SAVEFILE);
+r = await loadTitle(title3, () => page.reload({ waitUntil: 'load' }));
+check('after a reload the title offers CONTINUE', kept === 1 && r.same && continueState() === 200,
+  `kept save ${kept}, seeded save read as ${continueState()}, ${r.last} pixels differ from the native title`);
+
+// 4. Nothing went wrong in the page.
+check('no uncaught error in the page', pageErrors.length === 0, pageErrors.join(' | '));
+
+await browser.close();
+fs.rmSync(profile, { recursive: true, force: true });
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
