@@ -6,19 +6,18 @@
 FMOD_SOUND* speech_sound = nullptr;
 FMOD_CHANNEL* speech_channel = nullptr;
 
-const SpeechVoice voices[] = {
-  // name      pitch range rate
-  {"en+m3",    40,   50,   165},  // Jeff
-  {"en+f2",    62,   60,   170},  // Emily
-  {"en+f4",    52,   45,   155},  // Orlena
-  {"en+m1",    22,   35,   140},  // the lord
-  {"en+m7",    12,   70,   125},  // the prisoner
-  {"en",       50,   40,   180},  // the prompt
+const VoiceRow voices[] = {
+  // name      pitch range rate   volume
+  {{"en+m3",    40,   50,   165}, 1.00f},  // Jeff
+  {{"en+f2",    62,   60,   170}, 0.76f},  // Emily
+  {{"en+f4",    52,   45,   155}, 0.80f},  // Orlena
+  {{"en+m1",    22,   35,   140}, 1.00f},  // the lord, the quietest even at full volume
+  {{"en+m7",    12,   70,   125}, 0.93f},  // the prisoner
+  {{"en",       50,   40,   180}, 1.00f},  // the prompt
 };
 static_assert(sizeof voices / sizeof voices[0] == VOICECOUNT, "one row per voice");
 
 static const int SPEECHPIECE = 1024;   // frames per queued piece: about 46 ms from a cut to silence
-static const float SPEECHVOLUME = 1.0f;
 
 static bool started = false;
 static std::string heardtext;
@@ -52,10 +51,10 @@ void readaloud_hear(const std::string& text, int voice, int tag) {
   heardtext = text;
   heardvoice = voice;
   heardtag = tag;
-  speech_say(text, voices[voice]);
+  speech_say(text, voices[voice].speech);
   // A new playback on the same channel drops what the old one had queued.
   FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_REUSE, speech_sound, false, &speech_channel);
-  FMOD_Channel_SetVolume(speech_channel, SPEECHVOLUME);
+  FMOD_Channel_SetVolume(speech_channel, voices[voice].volume);
 }
 
 void readaloud_stop() {

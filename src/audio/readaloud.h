@@ -7,7 +7,11 @@
 
 // The speakers' numbers (0 Jeff .. 4 the prisoner), then the voice that reads the prompt.
 enum Voice { VOICE_JEFF, VOICE_EMILY, VOICE_ORLENA, VOICE_LORD, VOICE_PRISONER, VOICE_NARRATOR, VOICECOUNT };
-extern const SpeechVoice voices[VOICECOUNT];
+struct VoiceRow {
+  SpeechVoice speech;
+  float volume;  // evens out the voices' loudness (tools/mixmeter measures them)
+};
+extern const VoiceRow voices[VOICECOUNT];
 
 // Called by start-up after init_sound when the read_aloud setting is on: loads the synthesiser
 // (libespeak-ng.so.1 unless told another file) and makes the stream. False, after one line on

@@ -1,6 +1,7 @@
 // mixmeter: prints the loudness of the game's sounds as a player hears them, against the music.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cli.h"
 #include "mix.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   row("the prisoner 3 units away", f.prisoner3);
   row("the prisoner 8 units away", f.prisoner8);
   row("the scream", f.scream);
+  const char* const voicename[VOICECOUNT] = {"Jeff", "Emily", "Orlena", "the lord", "the prisoner", "the prompt"};
+  for (int v = 0; v < VOICECOUNT; ++v) row((std::string("read aloud: ") + voicename[v]).c_str(), f.speech[v]);
   std::printf("far ear under near ear, sound 3 units away: 0 deg %.1f dB, 45 deg %.1f dB, 90 deg %.1f dB\n",
               f.balance[0], f.balance[1], f.balance[2]);
   std::printf("highest true peak of any file: %.2f dBTP (%s)\n", f.truepeak, f.peakfile.c_str());

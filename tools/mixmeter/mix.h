@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "audio/readaloud.h"
 #include "meter.h"
 
 namespace mix {
@@ -110,6 +111,15 @@ inline double balance(double degrees) {
   return r - l;
 }
 
+// A box's line read aloud in a voice, as read_aloud = on plays it; silent without libespeak-ng.
+inline double readaloud(int voice, double seconds) {
+  Session s;
+  if (!readaloud_start()) return meter::SILENCE;
+  readaloud_hear("I have looked for her in every room of this castle, and still she hides from me.", voice, 1);
+  speech_drain();
+  return s.lufs(seconds);
+}
+
 // A sound file decoded whole, interleaved.
 struct File {
   bool ok = false;
@@ -138,6 +148,7 @@ struct Figures {
   int quietest = 0, loudest = 0;      // their effect numbers (0..43)
   double walk[2] = {0, 0};            // Jeff, Orlena
   double door = 0, clock = 0, prisoner3 = 0, prisoner8 = 0, scream = 0;
+  double speech[VOICECOUNT] = {};     // a line read aloud in each voice
   double balance[3] = {0, 0, 0};      // far ear under near ear (dB) at 0, 45 and 90 degrees
   double truepeak = meter::SILENCE;   // the highest of all files, dBTP
   std::string peakfile;
@@ -168,6 +179,7 @@ inline Figures measure() {
   f.prisoner3 = ahead(0, 3.0f, REVERB_PLAIN, 24.0);  // dry: the start-up reverb, nothing sent
   f.prisoner8 = ahead(0, 8.0f, REVERB_PLAIN, 24.0);
   f.scream = effect(44, 5.0);
+  for (int v = 0; v < VOICECOUNT; ++v) f.speech[v] = readaloud(v, 8.0);
   const double angles[3] = {0, 45, 90};
   for (int k = 0; k < 3; ++k) f.balance[k] = balance(angles[k]);
   std::vector<std::string> files;
