@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "audio/readaloud.h"
 #include "gfx/gfx.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -136,6 +137,35 @@ TEST_F(Program, SavedChapterOffersContinue) {
   std::string text;
   f >> text;
   EXPECT_EQ(text, "400") << "continuing leaves the save alone";
+}
+
+TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
+  fs::create_directories("config/orlena");
+  std::ofstream("config/orlena/settings.ini") << "read_aloud = on\n";
+  setenv("XDG_CONFIG_HOME", (fs::current_path() / "config").c_str(), 1);
+  bool boxshown = false, speaking = false, spokenontitle = true;
+  steps = {{1900, [] { press(gfx::KEY_Z); }}};  // START
+  for (uint32_t at = 2000; at < 12000; at += 50)
+    steps.push_back({at, [&] {
+                       if (boxshown || !game.textboxon) return;
+                       boxshown = true;
+                       speaking = soundlib_channel_alive(speech_channel);
+                     }});
+  steps.push_back({12000, [] {
+                     hold(gfx::KEY_ESCAPE, true);
+                     press(gfx::KEY_ESCAPE);
+                   }});
+  steps.push_back({12300, [&] {
+                     hold(gfx::KEY_ESCAPE, false);
+                     spokenontitle = soundlib_channel_alive(speech_channel);
+                     press(gfx::KEY_ESCAPE);
+                   }});
+  int status = SDL_main(0, nullptr);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(boxshown) << "the opening shows a box within ten seconds";
+  EXPECT_TRUE(speaking) << "the box is being read as it shows";
+  EXPECT_FALSE(spokenontitle) << "the title menu silences the speech";
 }
 
 // The program's own threads (sound, SDL) make a plain fork unsafe: re-run the test binary instead.

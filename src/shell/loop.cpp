@@ -29,6 +29,7 @@ static void endscreen() {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
   gfx::printcenter("The end", 115, game.gettextcol(qglow / 4), 0, "The end");
   gfx::redraw();
+  readaloudframe();
 }
 
 void framelooprun() {

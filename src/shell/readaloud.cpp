@@ -23,7 +23,9 @@ std::string boxwords() {
 
 void readaloudframe() {
   if (!readaloud_on()) return;
-  if (game.textboxon)  // a box of the next state, even with the same words, is a new box
+  if (game.gamemode == MODE_END)  // the end screen shows neither box nor prompt
+    readaloud_hear("", VOICE_NARRATOR, 0);
+  else if (game.textboxon)  // a box of the next state, even with the same words, is a new box
     readaloud_hear(boxwords(), game.speaker, game.nextstate * 8 + game.textboxtype);
   else if (game.prompttime > 0 && game.gamemode == MODE_WALK)
     readaloud_hear(game.prompttext, VOICE_NARRATOR, -1 - game.promptstate);

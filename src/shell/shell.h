@@ -43,7 +43,7 @@ void drawtitle(int selection);
 void titleframe(int selection, int& shown);
 // Draws, presents and shows one frame of play. Called by the frame loop.
 void gamerender();
-// Speaks what the frame just drew when reading aloud is on; called by gamerender.
+// Speaks what the frame just drew when reading aloud is on; called by gamerender and the end screen.
 void readaloudframe();
 void gamelogic();
 void framelooprun();   // one game's frame loop, until Escape or a quit request
