@@ -1,4 +1,8 @@
 // Floors and ceilings of each column, and the backdrop the next frame is drawn over.
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "player/player.h"
 #include "render/passes.h"
 #include "world/world.h"
@@ -26,6 +30,12 @@ static int texelcoord(double p) {
 // (15 KB) stay in the first-level cache beside the textures while the columns walk down them.
 static double rowdist[SCREENH + 1];
 static uint8_t rowlevel[SCREENH + 1][128];
+
+// The same light as whole numbers: the factor 2L is a float, M * 2^-s with M below 2^24, and
+// v * 2L is exact in a double for a channel v below 128, so level[v] = (v * M) >> s; split as
+// M = high * 2^16 + low it is (v * high + ((v * low) >> 16)) >> (s - 16), all in 16 bits.
+struct RowLight { uint16_t high, low; int shift; };
+static RowLight rowlight[SCREENH + 1];
 static float rowslighting = -1;
 static int rowsshadows = -1;
 
@@ -39,6 +49,10 @@ static void preparerows() {
     if (L > 1 || shadows == 2) L = 1;
     const double factor = double(2 * L);
     for (int v = 0; v < 128; v++) rowlevel[y][v] = uint8_t(int(double(v) * factor));
+    int e = 0;
+    const uint32_t M = uint32_t(std::ldexp(std::frexp(factor, &e), 24));
+    const int shift = 24 - e - 16;  // at least 6, as 2L is at most 2
+    rowlight[y] = {uint16_t(M >> 16), uint16_t(M & 0xFFFF), shift < 16 ? shift : 16};
   }
   rowslighting = lighting;
   rowsshadows = shadows;
@@ -59,7 +73,7 @@ static inline int cellof(int t) {
   return t < MAPSIZE - 1 ? t : MAPSIZE - 1;
 }
 
-// The general column: every clamp taken per pixel, for poses off the grid or at huge weights.
+// The general column: every clamp taken per pixel, for an eye far off the grid or huge weights.
 static void guardedrows(uint32_t* column, int from, double fx, double fy, double wallDist,
                         const uint32_t* keep) {
   const int h = SCREENH;
@@ -89,12 +103,8 @@ static void guardedrows(uint32_t* column, int from, double fx, double fy, double
   }
 }
 
-// The common column. With the eye, the wall point and the largest weight (the first row's:
-// rowDist falls down the rows and division keeps that order) bounded, every floor point has
-// |p * 32| < 1.1e7, so texelcoord's and gridcell's guards cannot fire: one conversion per axis
-// serves texel and cell, and the grids are read only when the cell changes.
-// The texels of each floor or ceiling value, looked up per pixel without a branch: 0 stands for
-// every value that draws nothing, 1..slots for the texture slots, slots + 1 for values past them
+// The texels of each floor or ceiling value, found without a branch: 0 stands for every value
+// that draws nothing, 1..slots for the texture slots, slots + 1 for values past them
 // (drawn black like any slot without an image). Refreshed each frame, as textures may reload.
 const int SLOTS = sizeof(texture) / sizeof(texture[0]);
 static const uint32_t* slottexels[SLOTS + 2];
@@ -107,53 +117,116 @@ void preparefloors() {
   for (int t = 0; t <= SLOTS; t++) slottexels[t + 1] = texels(t);
 }
 
-// One column's share of a band: where its floor starts, its wall point, and the textures of the
-// last cell it met (neighbouring rows mostly share a cell).
-struct BandColumn {
-  double fx, fy, wallDist;
-  int from, lastcell;
-  const uint32_t *ftex, *gtex;
-  uint32_t* column;
-  const uint32_t* keep;
+// A band of common columns, cast row by row. Each column keeps the textures of the last cell
+// it met (neighbouring rows mostly share a cell); blanktexture stands in where a cell has no
+// floor or ceiling, whose pixels are not stored. The band is padded to an even count with a
+// column that never starts.
+const int BAND = 16;
+struct Band {
+  alignas(16) double wallDist[BAND], fx[BAND], fy[BAND];
+  int n, from[BAND], lastcell[BAND];
+  const uint32_t *ftex[BAND], *gtex[BAND];
+  bool hasf[BAND], hasg[BAND];
+  uint32_t* column[BAND];
+  const uint32_t* keep[BAND];
 };
 
-// The common columns, a band of them at a time, row by row: a row's shading table and the
-// texels its neighbouring columns read stay in the first-level cache across the band. With
-// the eye, the wall point and the largest weight (the first row's: rowDist falls down the rows
-// and division keeps that order) bounded, every floor point has |p * 32| < 1.1e7, so
-// texelcoord's and gridcell's guards cannot fire: one conversion per axis serves texel and cell.
+// Texel and cell of every band column on row y. With the eye, the wall point and the
+// largest weight (the first row's: rowDist falls down the rows and division keeps that order)
+// bounded, every floor point has |p * 32| < 1.1e7, so texelcoord's and gridcell's guards cannot
+// fire: one conversion per axis serves texel and cell. Rows above a column's start are worked
+// out too and not used (there the conversion may fail, which gives some texel and cell).
+static void lookups(const Band& b, int y, int* texel, int* cell) {
+  const double rd = rowdist[y];
+#if defined(__SSE2__)
+  // Two columns at a time, the same IEEE operations in the same order as one at a time.
+  const __m128d rdv = _mm_set1_pd(rd), one = _mm_set1_pd(1.0), k32 = _mm_set1_pd(32.0);
+  const __m128d eyeX = _mm_set1_pd(posX), eyeY = _mm_set1_pd(posY);
+  const __m128i last = _mm_set1_epi32(MAPSIZE - 1);
+  for (int i = 0; i < b.n; i += 2) {
+    __m128d w = _mm_div_pd(rdv, _mm_load_pd(b.wallDist + i)), rest = _mm_sub_pd(one, w);
+    __m128d px = _mm_add_pd(_mm_mul_pd(w, _mm_load_pd(b.fx + i)), _mm_mul_pd(rest, eyeX));
+    __m128d py = _mm_add_pd(_mm_mul_pd(w, _mm_load_pd(b.fy + i)), _mm_mul_pd(rest, eyeY));
+    // tx0 tx1 ty0 ty1, then texel = ty % 32 * 32 + tx % 32 and cell = cellof(tx) * 200 + cellof(ty)
+    __m128i t = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(px, k32)),
+                                   _mm_cvttpd_epi32(_mm_mul_pd(py, k32)));
+    __m128i u = _mm_and_si128(t, _mm_set1_epi32(31));
+    __m128i tex = _mm_add_epi32(u, _mm_slli_epi32(_mm_srli_si128(u, 8), 5));
+    __m128i c = _mm_andnot_si128(_mm_srai_epi32(t, 31), _mm_srai_epi32(t, 5));
+    __m128i over = _mm_cmpgt_epi32(c, last);
+    c = _mm_or_si128(_mm_andnot_si128(over, c), _mm_and_si128(over, last));
+    __m128i at = _mm_add_epi32(_mm_madd_epi16(c, _mm_set1_epi32(MAPSIZE)), _mm_srli_si128(c, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(texel + i), tex);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(cell + i), at);
+  }
+#else
+  const double eyeX = posX, eyeY = posY;
+  for (int i = 0; i < b.n; i++) {
+    texel[i] = cell[i] = 0;
+    if (y < b.from[i]) continue;  // above the start the conversion could overflow
+    double weight = rd / b.wallDist[i];
+    int tx = int((weight * b.fx[i] + (1 - weight) * eyeX) * 32);
+    int ty = int((weight * b.fy[i] + (1 - weight) * eyeY) * 32);
+    texel[i] = (ty & 31) * 32 + (tx & 31);
+    cell[i] = cellof(tx) * MAPSIZE + cellof(ty);
+  }
+#endif
+}
+
+// Halves and shades n texels (n a multiple of 4 under SSE2) in place by row y's light.
+static void shaderow(uint32_t* t, int n, int y) {
+#if defined(__SSE2__)
+  const RowLight& l = rowlight[y];
+  const __m128i high = _mm_set1_epi16(short(l.high)), low = _mm_set1_epi16(short(l.low));
+  const __m128i shift = _mm_cvtsi32_si128(l.shift), zero = _mm_setzero_si128();
+  for (int i = 0; i < n; i += 4) {
+    __m128i* p = reinterpret_cast<__m128i*>(t + i);
+    __m128i c = _mm_and_si128(_mm_srli_epi32(_mm_load_si128(p), 1), _mm_set1_epi32(0x7F7F7F));
+    __m128i a = _mm_unpacklo_epi8(c, zero), b = _mm_unpackhi_epi8(c, zero);
+    a = _mm_srl_epi16(_mm_add_epi16(_mm_mullo_epi16(a, high), _mm_mulhi_epu16(a, low)), shift);
+    b = _mm_srl_epi16(_mm_add_epi16(_mm_mullo_epi16(b, high), _mm_mulhi_epu16(b, low)), shift);
+    _mm_store_si128(p, _mm_packus_epi16(a, b));
+  }
+#else
+  for (int i = 0; i < n; i++) t[i] = rowshade(rowlevel[y], t[i]);
+#endif
+}
+
 template <bool Dissolving>
-static void bandrows(BandColumn* band, int n, int top) {
+static void bandrows(Band& b, int top) {
   const int h = SCREENH;
   const int* floors = &floorMap[0][0];
   const int* ceilings = &ceillingMap[0][0];
-  const double eyeX = posX, eyeY = posY;
+  alignas(16) int texel[BAND], cell[BAND];
+  alignas(16) uint32_t fl[BAND] = {}, ce[BAND] = {};
+  const int shaded = (b.n + 3) & ~3;
   for (int y = top; y <= h; y++) {
-    const uint8_t* level = rowlevel[y];
-    const double rd = rowdist[y];
-    for (int i = 0; i < n; i++) {
-      BandColumn& b = band[i];
-      if (y < b.from) continue;
-      double weight = rd / b.wallDist;
-      int tx = int((weight * b.fx + (1 - weight) * eyeX) * 32);
-      int ty = int((weight * b.fy + (1 - weight) * eyeY) * 32);
-      int texel = (ty & 31) * 32 + (tx & 31);
-      int cell = cellof(tx) * MAPSIZE + cellof(ty);
-      if (cell != b.lastcell) {
-        b.lastcell = cell;
-        int f = slotof(floors[cell]), g = slotof(ceilings[cell]);
-        b.ftex = f ? slottexels[f] : nullptr;
-        b.gtex = g ? slottexels[g] : nullptr;
+    lookups(b, y, texel, cell);
+    for (int i = 0; i < b.n; i++) {
+      if (cell[i] != b.lastcell[i]) {
+        b.lastcell[i] = cell[i];
+        int f = slotof(floors[cell[i]]), g = slotof(ceilings[cell[i]]);
+        b.hasf[i] = f != 0;
+        b.hasg[i] = g != 0;
+        b.ftex[i] = slottexels[f];
+        b.gtex[i] = slottexels[g];
       }
-      uint32_t* column = b.column;
-      if (b.ftex) {
-        uint32_t c = rowshade(level, b.ftex[texel]);
-        if (Dissolving) c = (column[y - 1] & b.keep[y - 1]) | (c & ~b.keep[y - 1]);
+      fl[i] = b.ftex[i][texel[i]];
+      ce[i] = b.gtex[i][texel[i]];
+    }
+    shaderow(fl, shaded, y);
+    shaderow(ce, shaded, y);
+    for (int i = 0; i < b.n; i++) {
+      if (y < b.from[i]) continue;
+      uint32_t* column = b.column[i];
+      if (b.hasf[i]) {
+        uint32_t c = fl[i];
+        if (Dissolving) c = (column[y - 1] & b.keep[i][y - 1]) | (c & ~b.keep[i][y - 1]);
         column[y - 1] = c;
       }
-      if (b.gtex) {
-        uint32_t c = rowshade(level, b.gtex[texel]);
-        if (Dissolving) c = (column[h - y] & b.keep[h - y]) | (c & ~b.keep[h - y]);
+      if (b.hasg[i]) {
+        uint32_t c = ce[i];
+        if (Dissolving) c = (column[h - y] & b.keep[i][h - y]) | (c & ~b.keep[i][h - y]);
         column[h - y] = c;
       }
     }
@@ -161,13 +234,25 @@ static void bandrows(BandColumn* band, int n, int top) {
 }
 
 static const uint32_t nothingwithheld[SCREENH] = {};
-const int BAND = 16;
+
+static void addcolumn(Band& b, double wallDist, double fx, double fy, int from, uint32_t* column,
+                      const uint32_t* keep) {
+  const int i = b.n++;
+  b.wallDist[i] = wallDist;
+  b.fx[i] = fx;
+  b.fy[i] = fy;
+  b.from[i] = from;
+  b.lastcell[i] = -1;
+  b.column[i] = column;
+  b.keep[i] = keep;
+}
 
 void castfloors(const ColumnHit* hits, const uint32_t (*keep)[SCREENH]) {
   const int h = SCREENH;
   for (int x0 = 0; x0 < SCREENW; x0 += BAND) {
-    BandColumn band[BAND];
-    int n = 0, top = h + 1;
+    Band b;
+    b.n = 0;
+    int top = h + 1;
     for (int x = x0; x < x0 + BAND && x < SCREENW; x++) {
       const ColumnHit& hit = hits[x];
       double fx, fy;
@@ -190,12 +275,13 @@ void castfloors(const ColumnHit* hits, const uint32_t (*keep)[SCREENH]) {
         guardedrows(column, from, fx, fy, hit.wallDist, keep ? keep[x] : nothingwithheld);
         continue;
       }
-      band[n++] = {fx, fy, hit.wallDist, from, -1, nullptr, nullptr, column,
-                   keep ? keep[x] : nullptr};
+      addcolumn(b, hit.wallDist, fx, fy, from, column, keep ? keep[x] : nullptr);
       if (from < top) top = from;
     }
-    if (keep) bandrows<true>(band, n, top);
-    else bandrows<false>(band, n, top);
+    if (b.n == 0) continue;
+    if (b.n % 2) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
+    if (keep) bandrows<true>(b, top);
+    else bandrows<false>(b, top);
   }
 }
 
