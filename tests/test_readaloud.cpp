@@ -227,4 +227,28 @@ TEST_F(ReadAloudAlone, AMissingLibraryIsNamedOnceAndTheGamePlaysOnSilently) {
       ::testing::ExitedWithCode(0), "^orlena: read aloud is off: [^\n]*libespeak-ng-missing[^\n]*\n$");
 }
 
+TEST_F(ReadAloudAlone, MissingVoiceDataIsNamedOnceAndTheGamePlaysOnSilently) {
+  std::string empty = scratchdir("novoices");
+  EXPECT_EXIT(
+      {
+        setenv("ESPEAK_DATA_PATH", empty.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        readaloud_start();
+        openbox(LONGLINE, VOICE_EMILY);
+        bool silent = heard(1.0).rms() < SILENT;
+        release_sound();  // a second start in the same run says nothing more
+        init_sound();
+        readaloud_start();
+        openbox(LONGLINE, VOICE_JEFF);
+        silent = silent && heard(1.0).rms() < SILENT;
+        release_sound();
+        std::string said = ::testing::internal::GetCapturedStderr();  // the library adds lines of its own
+        const std::string ours = "orlena: read aloud is off: libespeak-ng found no voice data\n";
+        size_t first = said.find(ours);
+        bool once = first != std::string::npos && said.find(ours, first + 1) == std::string::npos;
+        std::exit(!once ? 1 : silent ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
