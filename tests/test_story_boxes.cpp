@@ -271,7 +271,7 @@ TEST(StoryBoxes, EveryBoxIsTheOneItsRowNames) {
       EXPECT_FALSE(o.box) << where << " opens a box of kind " << o.kind << " that no row names";
       continue;
     }
-    const BoxRow& want = row->second;
+    const BoxRow want = row->second;  // a copy: the row is erased next
     rows.erase(row);
     ASSERT_TRUE(o.box) << where << " opens no box";
     EXPECT_EQ(o.kind, want.kind) << where;
