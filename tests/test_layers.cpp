@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 // Bottom to top; folders on one row may not include each other.
 const std::vector<std::vector<std::string>> STACK = {
-  {"gfx", "soundlib"},  // the platform: SDL and libpng, OpenAL Soft and libsndfile
+  {"gfx", "soundlib"},  // the platform: SDL and libpng, OpenAL Soft, libsndfile and libespeak-ng
   {"world"},
   {"audio"},
   {"player"},
