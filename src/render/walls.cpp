@@ -87,28 +87,30 @@ ColumnHit castwall(int x, const uint32_t* keep) {
   if (L > 1 || shadows == 2) L = 1;
   bool yshade = axis == 1 && shadows != 2;
 
-  // A slice shows at most the 32 texels of one texture column: shade those once, then step
-  // down the rows in whole numbers. tv = d / 8 / sliceHeight, and d >= 0 on the slice.
+  // A slice shows at most the 32 texels of one texture column: shade those once, then fill
+  // each texel's run of rows. Row y shows texel row (d + (y - sliceTop) * 256) / D, d >= 0 on
+  // the slice, so texel row v ends before row sliceTop + ceil(((v + 1) * D - d) / 256).
   if (sliceTop < sliceEnd) {  // an empty slice may have no height to divide by
     uint32_t shaded[32];
     const double factor = double(2 * L);
     const int D = 8 * sliceHeight;
-    int d = sliceTop * 256 - h * 128 + sliceHeight * 128;
+    const int d = sliceTop * 256 - h * 128 + sliceHeight * 128;
     const int first = d / D, last = (d + (sliceEnd - 1 - sliceTop) * 256) / D;
     for (int v = first; v <= last; v++) {
       uint32_t c = tex[v * 32 + tu];
       if (yshade) c = (c >> 1) & 0x7F7F7F;
       shaded[v] = shade((c >> 1) & 0x7F7F7F, factor);
     }
-    const int qstep = 256 / D, rstep = 256 % D;
-    int tv = first, r = d % D;
     uint32_t* column = buffer + x * h;
-    for (int y = sliceTop; y < sliceEnd; y++) {
+    int y = sliceTop;
+    for (int v = first; v <= last; v++) {
+      const long long need = (long long)(v + 1) * D - d;  // > 0, as v >= d / D
+      const long long end = sliceTop + (need + 255) / 256;
+      const int stop = end < sliceEnd ? int(end) : sliceEnd;
+      const uint32_t c = shaded[v];
       // Under the dissolve a withheld pixel keeps what it held; chosen by a mask, not a branch.
-      column[y] = keep ? (column[y] & keep[y]) | (shaded[tv] & ~keep[y]) : shaded[tv];
-      tv += qstep;
-      r += rstep;
-      if (r >= D) { r -= D; tv++; }
+      if (keep) for (; y < stop; y++) column[y] = (column[y] & keep[y]) | (c & ~keep[y]);
+      else for (; y < stop; y++) column[y] = c;
     }
   }
 
