@@ -30,15 +30,27 @@ set(WEB_PACK)
 foreach(d maps graphics sound)
   list(APPEND WEB_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${d}@${WEB_DATADIR}/${d}")
 endforeach()
-target_link_libraries(orlena PRIVATE orlenacore -L${ORLENA_WEB_PREFIX}/lib -lsndfile -lFLAC
-  -lvorbisenc -lvorbis -lopus -logg -lpng16 -lz -lopenal -lidbfs.js)
+set(WEB_LIBS -L${ORLENA_WEB_PREFIX}/lib -lsndfile -lFLAC -lvorbisenc -lvorbis -lopus -logg
+  -lpng16 -lz -lopenal)
 # The game's loop blocks and sleeps in SDL_Delay: Asyncify turns each sleep into a return
 # to the browser.
-target_link_options(orlena PRIVATE ${WEB_FLAGS} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=1
+set(WEB_LINK ${WEB_FLAGS} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=1)
+target_link_libraries(orlena PRIVATE orlenacore ${WEB_LIBS} -lidbfs.js)
+target_link_options(orlena PRIVATE ${WEB_LINK}
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
   ${WEB_PACK} "SHELL:--exclude-file *save.dat*")
+
+# The frame benchmark in the browser, built only when asked for (tools/web/bench.sh): it reads
+# data/ from its working folder, the root of the file system.
+add_executable(framebench EXCLUDE_FROM_ALL tools/framebench/framebench.cpp)
+target_include_directories(framebench PRIVATE tools tools/common)
+target_compile_options(framebench PRIVATE ${WEB_FLAGS})
+target_link_libraries(framebench PRIVATE orlenacore ${WEB_LIBS})
+target_link_options(framebench PRIVATE ${WEB_LINK}
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/maps@/data/maps"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/graphics@/data/graphics")
 # The page and its script beside the game.
-foreach(f index.html page.js)
+foreach(f index.html page.js bench.html)
   configure_file(${CMAKE_SOURCE_DIR}/tools/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
 endforeach()

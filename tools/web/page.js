@@ -1,32 +1,16 @@
-// The page around the game: the keyboard, starting sound on the first key, and the save kept
-// in the browser's storage (IndexedDB) so CONTINUE is offered after a reload.
+// The page around the game: the keyboard, and the save kept in the browser's storage
+// (IndexedDB) so CONTINUE is offered after a reload.
 'use strict';
 
 // Where the game writes its save when its data is installed read-only (HOME is /home/web_user).
 const SAVEDIR = '/home/web_user/.local/share/orlena';
 const status = document.getElementById('status');
 
-// Browsers keep sound off until the user does something: every AudioContext the game makes
-// is remembered and resumed on the first key.
-const audioContexts = [];
-(function keepAudioContexts() {
-  const Real = window.AudioContext || window.webkitAudioContext;
-  if (!Real) return;
-  class Kept extends Real {
-    constructor(...args) {
-      super(...args);
-      audioContexts.push(this);
-    }
-  }
-  window.AudioContext = Kept;
-  window.webkitAudioContext = Kept;
-})();
-
-// The game's keys must not scroll the page or move the focus.
+// The game's keys must not scroll the page or move the focus. (Sound: browsers keep it off
+// until the user does something; Emscripten's OpenAL resumes it on the first key itself.)
 const GAMEKEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Tab', 'Enter',
   'Escape', 'z', 'Z', 'h', 'H']);
 window.addEventListener('keydown', (event) => {
-  for (const context of audioContexts) if (context.state !== 'running') context.resume();
   if (GAMEKEYS.has(event.key)) event.preventDefault();
 }, true);
 

@@ -16,10 +16,11 @@ SERVER=""
 cleanup() { [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null; rm -rf "$WORK"; }
 trap cleanup EXIT INT TERM
 
-# The native title screens, drawn by the same code the game uses.
+# The native title screens and the view a new game opens on, drawn by the same code.
 cmake --build build --target snapshot >/dev/null
 build/tools/snapshot/snapshot "$WORK/title2.png" --title 2
 build/tools/snapshot/snapshot "$WORK/title3.png" --title 3
+build/tools/snapshot/snapshot "$WORK/opening.png" 9.5 65.5 0 --state 1 --frames 1 >/dev/null
 
 PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build-web/game >"$WORK/server.log" 2>&1 &
@@ -34,4 +35,4 @@ for _ in range(100):
         time.sleep(0.1)
 PY
 cd tools/web/test
-node browser-test.mjs "http://127.0.0.1:$PORT/" "$WORK/title2.png" "$WORK/title3.png"
+node browser-test.mjs "http://127.0.0.1:$PORT/" "$WORK/title2.png" "$WORK/title3.png" "$WORK/opening.png"

@@ -1,26 +1,34 @@
 // Plays the browser build in headless Chromium and checks it against the native game.
-// Usage: node browser-test.mjs URL TITLE2.png TITLE3.png
-// TITLE2/TITLE3: the native title screen with START / with CONTINUE (snapshot --title 2|3).
+// Usage: node browser-test.mjs URL TITLE2.png TITLE3.png OPENING.png
+// TITLE2/TITLE3: the native title screen with START / with CONTINUE (snapshot --title 2|3);
+// OPENING: the native view where a new game begins (snapshot 9.5 65.5 0 --state 1 --frames 1).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [url, title2png, title3png] = process.argv.slice(2);
-if (!url || !title3png) {
-  console.error('usage: node browser-test.mjs URL TITLE2.png TITLE3.png');
+const [url, title2png, title3png, openingpng] = process.argv.slice(2);
+if (!url || !openingpng) {
+  console.error('usage: node browser-test.mjs URL TITLE2.png TITLE3.png OPENING.png');
   process.exit(2);
 }
 const SAVEFILE = '/home/web_user/.local/share/orlena/save.dat';
 const TEXTBOX = [16, 16, 16];  // the text box's colour, and the title's background
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orlena-chromium-'));
 const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required',
-  `--user-data-dir=${profile}`];
+  '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new', args });
 const page = await browser.newPage();
 await page.setViewport({ width: 800, height: 600 });
+// Every AudioContext the page makes is kept where the checks can see it.
+await page.evaluateOnNewDocument(() => {
+  const Real = window.AudioContext;
+  window.audioContexts = [];
+  window.AudioContext = class extends Real {
+    constructor(...a) { super(...a); window.audioContexts.push(this); }
+  };
+});
 
 let printed = [];
 const pageErrors = [];
@@ -65,11 +73,12 @@ const pngPixels = (file) => page.evaluate(async (b64) => {
   return { w: img.width, h: img.height, data: Array.from(g.getImageData(0, 0, img.width, img.height).data) };
 }, fs.readFileSync(file).toString('base64'));
 
-// The number of pixels whose colour differs, or -1 when the sizes differ.
-function differing(a, b) {
+// The number of pixels whose colour differs in rows from..to-1 (all by default), or -1 when
+// the sizes differ.
+function differing(a, b, from = 0, to = a.h) {
   if (a.w !== b.w || a.h !== b.h) return -1;
   let n = 0;
-  for (let i = 0; i < a.data.length; i += 4)
+  for (let i = 4 * from * a.w; i < 4 * to * a.w; i += 4)
     if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) n++;
   return n;
 }
@@ -98,6 +107,8 @@ async function loadTitle(want, load) {
 
 const title2 = await pngPixels(title2png);
 const title3 = await pngPixels(title3png);
+const opening = await pngPixels(openingpng);
+const WORLDROWS = [48, 430];  // between the prompt bar and the box: the world alone
 await page.goto('about:blank');
 
 // 1. A fresh browser: the title with START, pixel for pixel the native one.
@@ -106,7 +117,20 @@ check('title frame equals the native title', r.same && continueState() === 0,
   `${r.last} pixels differ, continue state ${continueState()}`);
 console.log(`time to the title: ${r.ms} ms`);
 
-// 2. START begins a new game; after the opening's first steps its first text box shows.
+// 2. Sound waits for the first key, as browsers want, and runs from it on.
+const soundStates = () => page.evaluate(() => audioContexts.map((c) => c.state).join(','));
+const before = await soundStates();
+await page.keyboard.press('ArrowDown');
+const after = await until('sound', async () => {
+  const s = await soundStates();
+  return s !== '' && s.split(',').every((v) => v === 'running') ? s : null;
+}, 10);
+check('sound starts with the first key', before !== '' && !before.includes('running') && after,
+  `before the key: ${before || 'no sound'}, after: ${await soundStates()}`);
+
+// 3. START begins a new game; after the opening's first steps its first text box shows over
+// the view the native game shows there.
+await page.keyboard.press('ArrowUp');
 await page.keyboard.press('z');
 const box = await until('box', async () => {
   const p = await canvasPixels();
@@ -114,14 +138,14 @@ const box = await until('box', async () => {
   const isbox = (x, y) => at(x, y).every((v, k) => v === TEXTBOX[k]);
   let band = true;  // the box's lowest rows, under its text, across its width
   for (let x = 22; x < 618 && band; x += 4) band = isbox(x, 458) && isbox(x, 460);
-  let world = false;  // and above it the world where the title is plain
-  for (let x = 0; x < 640 && !world; x += 4) world = !isbox(x, 300);
-  return band && world;
+  return band && differing(p, opening, ...WORLDROWS) === 0;
 }, 60);
+const worlddiff = differing(await canvasPixels(), opening, ...WORLDROWS);
 check('a new game reaches the opening\'s first text box', box && printed.includes('SAVING AT STATE 1'),
-  `box ${!!box}, printed: ${printed.filter((l) => l.startsWith('SAVING')).join(', ') || 'no save'}`);
+  `box ${!!box}, ${worlddiff} pixels of the view differ from the native one, printed: ` +
+  `${printed.filter((l) => l.startsWith('SAVING')).join(', ') || 'no save'}`);
 
-// 3. The save the game wrote lives in the browser's storage: after a reload the title knows
+// 4. The save the game wrote lives in the browser's storage: after a reload the title knows
 // it. Then a chapter's save is put there and the title offers CONTINUE.
 r = await loadTitle(title2, () => page.reload({ waitUntil: 'load' }));
 const kept = continueState();
@@ -133,7 +157,7 @@ r = await loadTitle(title3, () => page.reload({ waitUntil: 'load' }));
 check('after a reload the title offers CONTINUE', kept === 1 && r.same && continueState() === 200,
   `kept save ${kept}, seeded save read as ${continueState()}, ${r.last} pixels differ from the native title`);
 
-// 4. Nothing went wrong in the page.
+// 5. Nothing went wrong in the page.
 check('no uncaught error in the page', pageErrors.length === 0, pageErrors.join(' | '));
 
 await browser.close();
