@@ -67,21 +67,23 @@ void drawsprites() {
 
     if (rowFrom >= rowTo) continue;  // no rows (and perhaps no height to divide by)
     const uint32_t* tex = texels(S.texnum);
-    // tv = d / 8 / sprH down the rows, d >= 0 from the first row on, stepped in whole numbers.
-    const int D = 8 * sprH, qstep = 256 / D, rstep = 256 % D;
+    // Row y shows texel row (d0 + (y - rowFrom) * 256) / D, d0 >= 0, so texel row v ends before
+    // row rowFrom + ceil(((v + 1) * D - d0) / 256): each texel fills or skips its run of rows.
+    const int D = 8 * sprH;
     const int d0 = rowFrom * 256 - h * 128 + sprH * 128;
+    const int first = d0 / D, last = (d0 + (rowTo - 1 - rowFrom) * 256) / D;
     for (int c = colFrom; c < colTo; c++) {
       int tu = ((c - left) * 32) / sprW;
       if (!(c > 0 && c < w && ZBuffer[c] > camDepth)) continue;
       uint32_t* column = buffer + c * h;
       const uint32_t* texcolumn = tex + tu;
-      int tv = d0 / D, r = d0 % D;
-      for (int y = rowFrom; y < rowTo; y++) {
-        uint32_t colour = texcolumn[tv * 32];
-        if (colour & 0xFFFFFF) column[y] = colour;  // pure black is see-through
-        tv += qstep;
-        r += rstep;
-        if (r >= D) { r -= D; tv++; }
+      int y = rowFrom;
+      for (int v = first; v <= last; v++) {
+        const long long end = rowFrom + ((long long)(v + 1) * D - d0 + 255) / 256;
+        const int stop = end < rowTo ? int(end) : rowTo;
+        const uint32_t colour = texcolumn[v * 32];
+        if (colour & 0xFFFFFF) for (; y < stop; y++) column[y] = colour;  // pure black is see-through
+        else if (stop > y) y = stop;
       }
     }
   }
