@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "story/game.h"
+#include "story/history.h"
 #include "story/savepoint.h"
 #include "world/textures.h"
 #include "world/world.h"
@@ -33,19 +34,25 @@ static void endscreen() {
 }
 
 void framelooprun() {
-  while (!gfx::done(true, true)) {
+  while (!gfx::done(!historyholdsescape(), true)) {
     fps.start();
-    if (game.gamemode == 3)
-      endscreen();
-    else
-      gamerender();
+    if (historyopen) {
+      historyframe();  // play waits: no input, no script step, no triggers
+    } else {
+      if (game.gamemode == 3)
+        endscreen();
+      else
+        gamerender();
 
-    if (game.gamemode == 0)
-      gameinput();
-    else if (game.gamemode == 1)
-      textboxinput();
+      if (!openhistory()) {
+        if (game.gamemode == 0)
+          gameinput();
+        else if (game.gamemode == 1)
+          textboxinput();
 
-    gamelogic();
+        gamelogic();
+      }
+    }
 
     if (fps.get_ticks() <= 1000 / FRAMES_PER_SECOND - 1)
       gfx::delay(uint32_t(1000 / FRAMES_PER_SECOND - fps.get_ticks()));
@@ -54,6 +61,7 @@ void framelooprun() {
 }
 
 void startgame(int state) {
+  clearhistory();
   loadmap("level1");
   game.state = state;
   if (state == 1) {

@@ -3,6 +3,7 @@
 #include "audio/audio.h"
 #include "player/player.h"
 #include "story/game.h"
+#include "story/history.h"
 #include "story/savepoint.h"
 
 gameclass::gameclass()
@@ -17,6 +18,7 @@ void resetstory() {
   game = gameclass();
   optiondelay = 0;
   typingpace = PACE_NORMAL;
+  clearhistory();
   savehook = nullptr;
 }
 
@@ -126,8 +128,10 @@ static gfx::ColorRGB rgb(int r, int g, int b) {
   return c;
 }
 
-gfx::ColorRGB gameclass::getcol(int d) {
-  switch (speaker) {
+gfx::ColorRGB gameclass::getcol(int d) { return voicecolour(speaker, d); }
+
+gfx::ColorRGB voicecolour(int who, int d) {
+  switch (who) {
     case 1: return rgb(255 - d, 128, 128);
     case 2: return rgb(128, 255 - d, 128);
     case 3: return rgb(128, 128, 255 - d);

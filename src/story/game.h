@@ -96,6 +96,8 @@ class gameclass {
 };
 
 extern gameclass game;
+// The colour of a speaker's lines, as getcol gives it for the open box's speaker.
+gfx::ColorRGB voicecolour(int speaker, int d);
 extern int optiondelay;
 
 // A new game state and no save hook, as at start-up; part of the program-wide reset.

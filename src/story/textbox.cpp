@@ -3,6 +3,7 @@
 #include "audio/audio.h"
 #include "render/render.h"
 #include "story/game.h"
+#include "story/history.h"
 
 int optiondelay = 0;
 int typingpace = PACE_NORMAL;
@@ -13,6 +14,7 @@ std::string tempstring, tempstring2;
 
 void gameclass::settextbox(const std::string& text, int who, int type, int duration,
                            bool setmode) {
+  recordbox();  // a box replaced unread is still said
   if (setmode) gamemode = MODE_TEXT;
   choice = 0;
   textline[0] = text;
@@ -40,6 +42,7 @@ void gameclass::addline(const std::string& text) {
 }
 
 void gameclass::removetextbox() {
+  recordbox();
   textboxtype = BOX_NONE;
   textboxon = false;
 }
