@@ -26,20 +26,20 @@ const StateRow rows[] = {
      }},
 
     // The final door's object opens it and leads here.
-    {2800, [] { boxm(0, "Emily! Emily, you are alive!"); }},
-    {2801, [] { boxm(1, "Jeff... you came. You truly came."); }},
+    {2800, [] { boxm(SPEAKER_JEFF, "Emily! Emily, you are alive!"); }},
+    {2801, [] { boxm(SPEAKER_EMILY, "Jeff... you came. You truly came."); }},
     {2802, [] {
-       boxm(0, "Every night I was a step behind you.",
-            "The necklace, the blood, the grave.");
+       boxm(SPEAKER_JEFF, "Every night I was a step behind you.",
+                       "The necklace, the blood, the grave.");
      }},
     {2803, [] {
-       boxm(1, "He called me Orlena. He gave me his",
-            "keys, and took my own name away.");
+       boxm(SPEAKER_EMILY, "He called me Orlena. He gave me his",
+                        "keys, and took my own name away.");
      }},
-    {2804, [] { boxm(1, "But I dreamt of you, in a garden."); }},
+    {2804, [] { boxm(SPEAKER_EMILY, "But I dreamt of you, in a garden."); }},
     {2805, [] {
-       boxm(1, "Take me home, Jeff, and say my name,",
-            "my own name, all the long way home.");
+       boxm(SPEAKER_EMILY, "Take me home, Jeff, and say my name,",
+                        "my own name, all the long way home.");
      }},
     // The end screen; the save goes back to a fresh start.
     {2806, [] {

@@ -9,14 +9,14 @@ const StateRow rows[] = {
     {2400, [] {
        savechapter(2400);
        morning();
-       boxm(2, "My lord? You have not slept at all.");
+       boxm(SPEAKER_ORLENA, "My lord? You have not slept at all.");
      }},
-    {2401, [] { boxm(2, "There is earth on your boots."); }},
+    {2401, [] { boxm(SPEAKER_ORLENA, "There is earth on your boots."); }},
     {2402, [] {
-       boxm(3, "I walked in my garden at first light.",
-            "A flower bed has been dug open.");
+       boxm(SPEAKER_LORD, "I walked in my garden at first light.",
+                       "A flower bed has been dug open.");
      }},
-    {2403, [] { boxm(3, "Come and find me beyond the gate."); }},
+    {2403, [] { boxm(SPEAKER_LORD, "Come and find me beyond the gate."); }},
     {2404, [] {
        play_effect(CUE_HUSBANDKNOWS);
        next();
@@ -59,19 +59,19 @@ const StateRow rows[] = {
      }},
     {2502, [] {
        mode(MODE_TEXT);
-       boxm(3, "There you are. Come closer, my dear.");
+       boxm(SPEAKER_LORD, "There you are. Come closer, my dear.");
      }},
-    {2503, [] { boxm(3, "I know everything you have done."); }},
+    {2503, [] { boxm(SPEAKER_LORD, "I know everything you have done."); }},
     {2504, [] { movexq(0.15, 33.0); }},
-    {2505, [] { boxm(2, "My lord, I meant no harm by it."); }},
+    {2505, [] { boxm(SPEAKER_ORLENA, "My lord, I meant no harm by it."); }},
     {2506, [] {
-       boxm(3, "My gold. My poor guest. My blade.",
-            "My garden. Every key I gave you,",
-            "you have turned against me.");
+       boxm(SPEAKER_LORD, "My gold. My poor guest. My blade.",
+                       "My garden. Every key I gave you,",
+                       "you have turned against me.");
      }},
     {2507, [] { movexq(0.15, 34.0); }},
     {2508, [] {
-       boxm(2, "Do not come near me. Stay back!");
+       boxm(SPEAKER_ORLENA, "Do not come near me. Stay back!");
        play_effect(CUE_FLIGHT);
      }},
     {2509, [] { movexq(0.15, 35.0); }},

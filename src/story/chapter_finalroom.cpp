@@ -8,24 +8,24 @@ const StateRow rows[] = {
     {2600, [] {
        bedside();
        mode(MODE_TEXT);
-       boxm(3, "You ran out into the storm, my dear.");
+       boxm(SPEAKER_LORD, "You ran out into the storm, my dear.");
      }},
-    {2601, [] { boxm(3, "I found you in the woods, half dead."); }},
-    {2602, [] { boxm(2, "Why did you bring me back here?"); }},
-    {2603, [] { boxm(3, "To ask your pardon. I was cruel."); }},
-    {2604, [] { boxm(2, "You frightened me, my lord."); }},
+    {2601, [] { boxm(SPEAKER_LORD, "I found you in the woods, half dead."); }},
+    {2602, [] { boxm(SPEAKER_ORLENA, "Why did you bring me back here?"); }},
+    {2603, [] { boxm(SPEAKER_LORD, "To ask your pardon. I was cruel."); }},
+    {2604, [] { boxm(SPEAKER_ORLENA, "You frightened me, my lord."); }},
     {2605, [] {
-       boxm(3, "Then let me make amends. Today I",
-            "will show you all that I have.");
+       boxm(SPEAKER_LORD, "Then let me make amends. Today I",
+                       "will show you all that I have.");
      }},
-    {2606, [] { boxm(2, "All of it? Even the one door?"); }},
+    {2606, [] { boxm(SPEAKER_ORLENA, "All of it? Even the one door?"); }},
     {2607, [] {
-       boxm(3, "Come to the lake, past the gate.",
-            "We will speak of it there.");
+       boxm(SPEAKER_LORD, "Come to the lake, past the gate.",
+                       "We will speak of it there.");
      }},
     {2608, [] {
-       boxm(3, "Wrap yourself warmly. The water is",
-            "cold, and the cave colder still.");
+       boxm(SPEAKER_LORD, "Wrap yourself warmly. The water is",
+                       "cold, and the cave colder still.");
      }},
     // The cue starts with the fade, once: the body runs every frame until the fade ends.
     {2609, [] {
@@ -54,41 +54,41 @@ const StateRow rows[] = {
        game.removetrigger(2700);
        faceq(HALF);
      }},
-    {2701, [] { boxm(2, "I have come, my lord, as you asked."); }},
+    {2701, [] { boxm(SPEAKER_ORLENA, "I have come, my lord, as you asked."); }},
     {2702, [] {
-       boxm(3, "Look at the water, Orlena. It keeps",
-            "whatever it is given, and is still.");
+       boxm(SPEAKER_LORD, "Look at the water, Orlena. It keeps",
+                       "whatever it is given, and is still.");
      }},
     {2703, [] {
-       boxm(2, "You promised to show me all of it.",
-            "There is one room I have not seen.");
+       boxm(SPEAKER_ORLENA, "You promised to show me all of it.",
+                         "There is one room I have not seen.");
      }},
     {2704, [] {
-       boxm(3, "The one I forbade you. Of course.",
-            "It was always going to be that one.");
+       boxm(SPEAKER_LORD, "The one I forbade you. Of course.",
+                       "It was always going to be that one.");
      }},
-    {2705, [] { boxm(2, "I cannot rest until I have seen it."); }},
+    {2705, [] { boxm(SPEAKER_ORLENA, "I cannot rest until I have seen it."); }},
     {2706, [] {
-       boxm(2, "No more secrets, my lord. Whatever",
-            "is behind it, I would rather know.");
+       boxm(SPEAKER_ORLENA, "No more secrets, my lord. Whatever",
+                         "is behind it, I would rather know.");
      }},
     {2707, [] {
-       boxm(3, "Every wife I have had has stood",
-            "where you stand, and asked me that.");
+       boxm(SPEAKER_LORD, "Every wife I have had has stood",
+                       "where you stand, and asked me that.");
      }},
     {2708, [] {
-       boxm(3, "And I have never refused one of",
-            "them. Ask, then, if you must.");
+       boxm(SPEAKER_LORD, "And I have never refused one of",
+                       "them. Ask, then, if you must.");
      }},
-    {2709, [] { single(2, "Ask to see the final room?"); }},
+    {2709, [] { single(SPEAKER_ORLENA, "Ask to see the final room?"); }},
     {2710, [] {
-       boxm(2, "Give me the key of the last room,",
-            "my lord. I want to see it.");
+       boxm(SPEAKER_ORLENA, "Give me the key of the last room,",
+                         "my lord. I want to see it.");
      }},
-    {2711, [] { boxm(3, "Here. Take it from my hand."); }},
+    {2711, [] { boxm(SPEAKER_LORD, "Here. Take it from my hand."); }},
     {2712, [] { movexq(0.1, 29.5); }},
-    {2713, [] { boxm(3, "The door at the end of the corridor."); }},
-    {2714, [] { boxm(3, "Go. I will be close behind you."); }},
+    {2713, [] { boxm(SPEAKER_LORD, "The door at the end of the corridor."); }},
+    {2714, [] { boxm(SPEAKER_LORD, "Go. I will be close behind you."); }},
 
     // Down the corridor to the last door, with him following.
     {2715, [] {
@@ -106,15 +106,15 @@ const StateRow rows[] = {
        mode(MODE_TEXT);
        wait(20);
      }},
-    {2721, [] { boxm(2, "The last door. My hand is shaking."); }},
+    {2721, [] { boxm(SPEAKER_ORLENA, "The last door. My hand is shaking."); }},
     {2722, [] {
        mode(MODE_LOCKED);
        faceq(QUARTER);
      }},
     {2723, [] {
        mode(MODE_TEXT);
-       boxm(3, "Go in, my dear. All that you have",
-            "wondered at is waiting inside.");
+       boxm(SPEAKER_LORD, "Go in, my dear. All that you have",
+                       "wondered at is waiting inside.");
      }},
     {2724, [] {
        mode(MODE_LOCKED);
@@ -123,7 +123,7 @@ const StateRow rows[] = {
     {2725, [] { faceq(THREEQ); }},
     {2726, [] { wait(25); }},
     {2727, [] {
-       doorsound(26, 42);
+       doorsound(DOOR_FINAL);
        setdoor(DOOR_FINAL, BLOCK_OPEN);
        next();
      }},
@@ -133,7 +133,7 @@ const StateRow rows[] = {
     {2731, [] { wait(75); }},
     // The door shuts, and there is no door any more.
     {2732, [] {
-       doorsound(26, 42);
+       doorsound(DOOR_FINAL);
        setdoor(DOOR_FINAL, BLOCK_BLACK);
        next();
      }},

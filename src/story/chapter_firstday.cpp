@@ -9,16 +9,16 @@ const StateRow rows[] = {
        savechapter(200);
        mode(MODE_TEXT);
        morning();
-       box(2, "I dreamt again last night, my lord.");
+       box(SPEAKER_ORLENA, "I dreamt again last night, my lord.");
      }},
-    {201, [] { box(3, "Did you. Tell me of it, my dear."); }},
+    {201, [] { box(SPEAKER_LORD, "Did you. Tell me of it, my dear."); }},
     {202, [] {
-       boxm(2, "A young man, waiting in a garden.",
-            "He called a name that was mine,",
-            "and yet it was not. Then I woke.");
+       boxm(SPEAKER_ORLENA, "A young man, waiting in a garden.",
+                         "He called a name that was mine,",
+                         "and yet it was not. Then I woke.");
      }},
-    {203, [] { box(3, "You have my keys. Go where you will."); }},
-    {204, [] { box(2, "All but the one door. I remember."); }},
+    {203, [] { box(SPEAKER_LORD, "You have my keys. Go where you will."); }},
+    {204, [] { box(SPEAKER_ORLENA, "All but the one door. I remember."); }},
     {205, [] { do_fadein(); }},
     {206, [] {
        play_effect(CUE_FIRSTMORNING);
@@ -43,23 +43,23 @@ const StateRow rows[] = {
 
     {211, [] {
        mode(MODE_TEXT);
-       box(2, "None of my keys will turn this lock.");
+       box(SPEAKER_ORLENA, "None of my keys will turn this lock.");
      }},
     {212, [] { endscene(); }},
     {213, [] {
        mode(MODE_TEXT);
-       box(2, "Locked. And behind it, so faint...",
-           "like someone weeping, far away.",
-           "No. It is only the wind.");
+       box(SPEAKER_ORLENA, "Locked. And behind it, so faint...",
+                        "like someone weeping, far away.",
+                        "No. It is only the wind.");
      }},
     {214, [] { endscene(); }},
 
     {215, [] {
        mode(MODE_TEXT);
-       box(2, "One book sits out from the others,",
-           "its spine worn smooth by a hand.");
+       box(SPEAKER_ORLENA, "One book sits out from the others,",
+                        "its spine worn smooth by a hand.");
      }},
-    {216, [] { ask(2, "Move the book?", 0); }},
+    {216, [] { ask(SPEAKER_ORLENA, "Move the book?", 0); }},
     {217, [] {
        game.removeobject(215);
        setblock(BOOKCASECELL, BLOCK_OPEN);
@@ -68,11 +68,11 @@ const StateRow rows[] = {
      }},
     {218, [] {
        mode(MODE_TEXT);
-       box(2, "The whole bookcase has moved!");
+       box(SPEAKER_ORLENA, "The whole bookcase has moved!");
      }},
     {219, [] {
        mode(MODE_TEXT);
-       box(2, "A passage. He never spoke of this.");
+       box(SPEAKER_ORLENA, "A passage. He never spoke of this.");
        addroom("treasury");
        doorobject(DOOR_TREASURY, 221);
        game.addtrigger(13, 17, 238);
@@ -86,35 +86,35 @@ const StateRow rows[] = {
     {222, [] { faceq(HALF); }},
     {223, [] {
        mode(MODE_TEXT);
-       box(2, "Gold... chests and heaps of it,",
-           "more than I have ever seen.");
+       box(SPEAKER_ORLENA, "Gold... chests and heaps of it,",
+                        "more than I have ever seen.");
      }},
     {224, [] {
-       box(2, "Why hide it behind the books, when",
-           "the whole castle is his to keep?");
+       box(SPEAKER_ORLENA, "Why hide it behind the books, when",
+                        "the whole castle is his to keep?");
      }},
     {225, [] { endscene(); }},
     {226, [] {
        mode(MODE_TEXT);
        game.removetrigger(226);
-       box(2, "A dark stain on the stones. Blood?");
+       box(SPEAKER_ORLENA, "A dark stain on the stones. Blood?");
      }},
     {227, [] { endscene(); }},
 
     // The necklace.
     {230, [] {
        mode(MODE_TEXT);
-       box(2, "A silver necklace among the gold.");
+       box(SPEAKER_ORLENA, "A silver necklace among the gold.");
      }},
     {231, [] {
        mode(MODE_TEXT);
        game.removetrigger(240);
        game.addtrigger(13, 19, 240);
-       box(2, "It is not like his other treasure,",
-           "plain and small. And I feel as if",
-           "I had worn it once. How strange.");
+       box(SPEAKER_ORLENA, "It is not like his other treasure,",
+                        "plain and small. And I feel as if",
+                        "I had worn it once. How strange.");
      }},
-    {232, [] { ask(2, "Take the necklace?", 236); }},
+    {232, [] { ask(SPEAKER_ORLENA, "Take the necklace?", 236); }},
     {233, [] {
        removesprites(61);
        game.removeobject(230);
@@ -123,7 +123,7 @@ const StateRow rows[] = {
      }},
     {234, [] {
        mode(MODE_TEXT);
-       box(2, "He has so much. He will not miss it.");
+       box(SPEAKER_ORLENA, "He has so much. He will not miss it.");
        bedtriggers(250);
        game.removetrigger(260);
        game.removetrigger(270);
@@ -136,7 +136,7 @@ const StateRow rows[] = {
        game.removeobject(230);
        game.addobject(20, 14, 231, "Examine Necklace");
        mode(MODE_TEXT);
-       box(2, "No. Nothing here is mine to take.");
+       box(SPEAKER_ORLENA, "No. Nothing here is mine to take.");
        // Having refused, she leaves the treasury for the last time: the way out is 260's.
        game.removetrigger(240);
        game.addtrigger(13, 19, 260);
@@ -175,12 +175,12 @@ const StateRow rows[] = {
     {250, [] {
        game.removetrigger(250);
        mode(MODE_TEXT);
-       box(2, "I cannot sleep with it beside me.",
-           "It feels as though I stole it.");
+       box(SPEAKER_ORLENA, "I cannot sleep with it beside me.",
+                        "It feels as though I stole it.");
      }},
     {251, [] {
-       box(2, "I must put it back where I found it,",
-           "before he sees that it is gone.");
+       box(SPEAKER_ORLENA, "I must put it back where I found it,",
+                        "before he sees that it is gone.");
        game.addobject(20, 14, 255, "Return Necklace");
      }},
     {252, [] {
@@ -194,8 +194,8 @@ const StateRow rows[] = {
        bedtriggers(270);
        game.addtrigger(13, 19, 260);
        game.removetrigger(240);
-       box(2, "There. Back among the gold, as if",
-           "I had never touched it at all.");
+       box(SPEAKER_ORLENA, "There. Back among the gold, as if",
+                        "I had never touched it at all.");
      }},
     {256, [] {
        play_effect(CUE_RETURNED);
@@ -216,13 +216,13 @@ const StateRow rows[] = {
      }},
     {264, [] {
        mode(MODE_TEXT);
-       box(2, "It slid shut of itself. The book",
-           "that opens it... I will hide it",
-           "among the histories, out of sight.");
+       box(SPEAKER_ORLENA, "It slid shut of itself. The book",
+                        "that opens it... I will hide it",
+                        "among the histories, out of sight.");
      }},
     {265, [] {
-       box(2, "Better I say nothing of this to him.",
-           "The light is failing. I should rest.");
+       box(SPEAKER_ORLENA, "Better I say nothing of this to him.",
+                        "The light is failing. I should rest.");
        backdrop = BACKDROP_BLACK;
      }},
     {266, [] { endscene(); }},

@@ -12,29 +12,29 @@ const StateRow rows[] = {
        savechapter(400);
        game.orlenapos();
        mode(MODE_TEXT);
-       boxm(3, "You were in the library today.");
+       boxm(SPEAKER_LORD, "You were in the library today.");
      }},
     {401, [] {
-       boxm(2, "Only for a little while, my lord.",
-            "I like to read when you are away.");
+       boxm(SPEAKER_ORLENA, "Only for a little while, my lord.",
+                         "I like to read when you are away.");
      }},
     {402, [] {
-       boxm(3, "Read all you wish. But a lady of",
-            "this house does not go where she",
-            "is not asked. You understand me.");
+       boxm(SPEAKER_LORD, "Read all you wish. But a lady of",
+                       "this house does not go where she",
+                       "is not asked. You understand me.");
      }},
     {403, [] {
-       boxm(2, "I understand. Will you ride out",
-            "again tonight? The castle is so",
-            "quiet when you are gone.");
+       boxm(SPEAKER_ORLENA, "I understand. Will you ride out",
+                         "again tonight? The castle is so",
+                         "quiet when you are gone.");
      }},
     {404, [] {
-       boxm(3, "I will. Sleep well, Orlena.",
-            "Dream of nothing at all.");
+       boxm(SPEAKER_LORD, "I will. Sleep well, Orlena.",
+                       "Dream of nothing at all.");
      }},
     {405, [] {
-       boxm(2, "Good night, my lord. I will try.",
-            "But I think the young man will come.");
+       boxm(SPEAKER_ORLENA, "Good night, my lord. I will try.",
+                         "But I think the young man will come.");
        moveto(19.5, 21.0);
        turnto(HALF);
        set_player(0);
@@ -42,12 +42,12 @@ const StateRow rows[] = {
     {406, [] { do_fadein(); }},
     {407, [] {
        backdrop = BACKDROP_SKY;
-       boxm(0, "I must have fallen asleep by her bed.");
+       boxm(SPEAKER_JEFF, "I must have fallen asleep by her bed.");
      }},
     {408, [] {
-       boxm(0, "Night again, and still no sign of",
-            "her. Where would she hide? Where",
-            "would he hide her? The library...");
+       boxm(SPEAKER_JEFF, "Night again, and still no sign of",
+                       "her. Where would she hide? Where",
+                       "would he hide her? The library...");
      }},
     {409, [] {
        play_effect(CUE_SEARCH);
@@ -80,22 +80,22 @@ const StateRow rows[] = {
     // The library's shelves.
     {415, [] {
        mode(MODE_TEXT);
-       box(0, "Scratches on the floor before this",
-           "shelf, as if it had been dragged.");
+       box(SPEAKER_JEFF, "Scratches on the floor before this",
+                      "shelf, as if it had been dragged.");
      }},
     {416, [] { endscene(); }},
     {417, [] {
        mode(MODE_TEXT);
-       box(0, "Old histories, bound alike, and one",
-           "book among them that is not like",
-           "the rest. Its spine has no title.");
+       box(SPEAKER_JEFF, "Old histories, bound alike, and one",
+                      "book among them that is not like",
+                      "the rest. Its spine has no title.");
      }},
     {418, [] {
-       box(0, "Someone pushed it in here in haste,",
-           "crooked, the wrong way up. It does",
-           "not belong on this shelf.");
+       box(SPEAKER_JEFF, "Someone pushed it in here in haste,",
+                      "crooked, the wrong way up. It does",
+                      "not belong on this shelf.");
      }},
-    {419, [] { ask(0, "Take the book?", 0); }},
+    {419, [] { ask(SPEAKER_JEFF, "Take the book?", 0); }},
     {420, [] {
        game.removeobject(417);
        game.removeobject(415);
@@ -106,22 +106,22 @@ const StateRow rows[] = {
     {421, [] { endscene(); }},
     {422, [] {
        mode(MODE_TEXT);
-       box(0, "Only the old histories now, and the",
-           "gap where that book was pushed in.",
-           "Nothing more for me on this shelf.");
+       box(SPEAKER_JEFF, "Only the old histories now, and the",
+                      "gap where that book was pushed in.",
+                      "Nothing more for me on this shelf.");
      }},
     {423, [] { endscene(); }},
     {424, [] {
        mode(MODE_TEXT);
-       box(0, "Scratches on the floor, and a gap",
-           "on this shelf the size of the book.");
+       box(SPEAKER_JEFF, "Scratches on the floor, and a gap",
+                      "on this shelf the size of the book.");
      }},
     {425, [] {
        mode(MODE_TEXT);
-       box(0, "The binding matches the books on",
-           "either side. This is where it goes.");
+       box(SPEAKER_JEFF, "The binding matches the books on",
+                      "either side. This is where it goes.");
      }},
-    {426, [] { ask(0, "Put the book on the shelf?", 0); }},
+    {426, [] { ask(SPEAKER_JEFF, "Put the book on the shelf?", 0); }},
     {427, [] {
        setblock(BOOKCASECELL, BLOCK_OPEN);
        bookcasesound();
@@ -130,52 +130,52 @@ const StateRow rows[] = {
     {428, [] {
        mode(MODE_TEXT);
        addroom("treasury");  // the gold, and the necklace among it
-       box(0, "The shelf swings open like a door!");
+       box(SPEAKER_JEFF, "The shelf swings open like a door!");
      }},
     {429, [] {
        mode(MODE_TEXT);
        game.removeobject(424);
-       box(0, "A hidden way. Emily, did you find",
-           "this? Are you somewhere beyond it?");
+       box(SPEAKER_JEFF, "A hidden way. Emily, did you find",
+                      "this? Are you somewhere beyond it?");
        play_effect(CUE_PASSAGE);
      }},
     {430, [] { endscene(); }},
     {431, [] {
        mode(MODE_TEXT);
-       box(0, "Sermons and books of prayer. No one",
-           "has opened these in many years.");
+       box(SPEAKER_JEFF, "Sermons and books of prayer. No one",
+                      "has opened these in many years.");
      }},
     {432, [] { endscene(); }},
     {433, [] {
        mode(MODE_TEXT);
-       box(0, "Maps of lands I never heard of.",
-           "The lord has traveled far.");
+       box(SPEAKER_JEFF, "Maps of lands I never heard of.",
+                      "The lord has traveled far.");
      }},
     {434, [] { endscene(); }},
     {435, [] {
        mode(MODE_TEXT);
-       box(0, "Rent rolls. Our village is here too.");
+       box(SPEAKER_JEFF, "Rent rolls. Our village is here too.");
      }},
     {436, [] { endscene(); }},
     {437, [] {
        mode(MODE_TEXT);
-       box(0, "Old tales. One lies open at the",
-           "story of a bride and a locked door.");
+       box(SPEAKER_JEFF, "Old tales. One lies open at the",
+                      "story of a bride and a locked door.");
      }},
     {438, [] { endscene(); }},
     {439, [] {
        mode(MODE_TEXT);
-       box(0, "Emily loved books like these. She",
-           "read them to me under the old oak.");
+       box(SPEAKER_JEFF, "Emily loved books like these. She",
+                      "read them to me under the old oak.");
      }},
     {440, [] { endscene(); }},
 
     // The necklace among the gold.
     {445, [] {
        mode(MODE_TEXT);
-       box(0, "A silver necklace, among the gold...");
+       box(SPEAKER_JEFF, "A silver necklace, among the gold...");
      }},
-    {446, [] { box(0, "It is the one I gave Emily!"); }},
+    {446, [] { box(SPEAKER_JEFF, "It is the one I gave Emily!"); }},
     {447, [] {
        removesprites(61);
        wait(10);
@@ -183,7 +183,7 @@ const StateRow rows[] = {
     {448, [] {
        backdrop = BACKDROP_BLACK;
        play_effect(CUE_NECKLACE);
-       box(0, "Emily... what has he done to you?");
+       box(SPEAKER_JEFF, "Emily... what has he done to you?");
      }},
     {449, [] { do_fadeout(); }},
     {450, [] { jump(700); }},

@@ -19,18 +19,18 @@ const StateRow rows[] = {
     {1700, [] {
        savechapter(1700);
        morning();
-       boxm(3, "How quiet the house is this morning.");
+       boxm(SPEAKER_LORD, "How quiet the house is this morning.");
      }},
     {1701, [] {
-       boxm(2, "I slept badly, my lord. I kept",
-            "waking, and listening for nothing.");
+       boxm(SPEAKER_ORLENA, "I slept badly, my lord. I kept",
+                         "waking, and listening for nothing.");
      }},
-    {1702, [] { boxm(3, "Nothing can be a hard thing to hear."); }},
+    {1702, [] { boxm(SPEAKER_LORD, "Nothing can be a hard thing to hear."); }},
     {1703, [] {
-       boxm(2, "Will you ride out again today, my",
-            "lord? Or stay with me a while?");
+       boxm(SPEAKER_ORLENA, "Will you ride out again today, my",
+                         "lord? Or stay with me a while?");
      }},
-    {1704, [] { boxm(3, "Not far. Take the air, my dear."); }},
+    {1704, [] { boxm(SPEAKER_LORD, "Not far. Take the air, my dear."); }},
     {1705, [] { do_fadein(); }},
     {1706, [] {
        backdrop = BACKDROP_SKY;
@@ -64,11 +64,11 @@ const StateRow rows[] = {
     // The dead man.
     {1715, [] {
        mode(MODE_TEXT);
-       box(2, "He hangs there still. No one came.");
+       box(SPEAKER_ORLENA, "He hangs there still. No one came.");
      }},
     {1716, [] {
-       box(2, "He should not be left in the dark",
-           "like this. He should lie in earth.");
+       box(SPEAKER_ORLENA, "He should not be left in the dark",
+                        "like this. He should lie in earth.");
      }},
     {1717, [] { endscene(); }},
 
@@ -86,12 +86,12 @@ const StateRow rows[] = {
     {1725, [] {
        game.removeobject(1725);
        mode(MODE_TEXT);
-       boxm(2, "A shovel, left among the flowers,",
-            "and the earth here is soft and deep.");
+       boxm(SPEAKER_ORLENA, "A shovel, left among the flowers,",
+                         "and the earth here is soft and deep.");
      }},
     {1726, [] {
-       boxm(2, "He asked me for an end. I can give",
-            "him a grave under the open sky.");
+       boxm(SPEAKER_ORLENA, "He asked me for an end. I can give",
+                         "him a grave under the open sky.");
      }},
     {1727, [] {
        game.removetrigger(1720);
@@ -168,19 +168,19 @@ const StateRow rows[] = {
     {1771, [] { faceq(QUARTER); }},
     {1772, [] {
        mode(MODE_TEXT);
-       box(2, "The passage again. But today the",
-           "air that comes through it is sweet.");
+       box(SPEAKER_ORLENA, "The passage again. But today the",
+                        "air that comes through it is sweet.");
      }},
     {1773, [] {
-       box(2, "Flowers, and open sky. Has the door",
-           "that never opened been unlocked?");
+       box(SPEAKER_ORLENA, "Flowers, and open sky. Has the door",
+                        "that never opened been unlocked?");
      }},
     {1774, [] {
        setblock(BOOKCASECELL, BLOCK_OPEN);
        bookcasesound();
        wait(10);
      }},
-    {1775, [] { box(2, "Then let me see where it leads."); }},
+    {1775, [] { box(SPEAKER_ORLENA, "Then let me see where it leads."); }},
     {1776, [] {
        mode(MODE_LOCKED);
        moveyq(-0.2, 8.5);
@@ -195,7 +195,7 @@ const StateRow rows[] = {
        mode(MODE_TEXT);
        next();
      }},
-    {1782, [] { box(2, "A garden, walled in and full of sun."); }},
+    {1782, [] { box(SPEAKER_ORLENA, "A garden, walled in and full of sun."); }},
     {1783, [] {
        play_effect(CUE_SECRET);
        endscene();
@@ -228,7 +228,7 @@ const StateRow rows[] = {
      }},
     {1811, [] {
        mode(MODE_TEXT);
-       box(2, "Rest now. No chain can hold you here.");
+       box(SPEAKER_ORLENA, "Rest now. No chain can hold you here.");
      }},
     {1812, [] {
        play_effect(CUE_BURIED);

@@ -10,29 +10,29 @@ const StateRow rows[] = {
        mode(MODE_TEXT);
        emptyworld();
        game.orlenapos();
-       boxm(3, "There is earth under your nails.");
+       boxm(SPEAKER_LORD, "There is earth under your nails.");
      }},
     {2101, [] {
-       boxm(2, "I walked in the garden, my lord.",
-            "I did not know you kept one.");
+       boxm(SPEAKER_ORLENA, "I walked in the garden, my lord.",
+                         "I did not know you kept one.");
      }},
-    {2102, [] { boxm(3, "I had almost forgotten it myself."); }},
+    {2102, [] { boxm(SPEAKER_LORD, "I had almost forgotten it myself."); }},
     {2103, [] {
-       boxm(3, "Nothing grows there that I did not",
-            "plant with my own hands, my dear.");
+       boxm(SPEAKER_LORD, "Nothing grows there that I did not",
+                       "plant with my own hands, my dear.");
      }},
     {2104, [] {
-       boxm(2, "The flowers were so lovely. I knelt",
-            "among them, that was all.");
+       boxm(SPEAKER_ORLENA, "The flowers were so lovely. I knelt",
+                         "among them, that was all.");
      }},
-    {2105, [] { boxm(2, "Is that so very wicked?"); }},
-    {2106, [] { boxm(3, "Wicked? No. Only curious."); }},
-    {2107, [] { boxm(2, "You say it as if it were worse."); }},
-    {2108, [] { boxm(2, "My lord? Will you not answer me?"); }},
-    {2109, [] { boxm(3, "Sleep, Orlena. Tomorrow we will talk."); }},
+    {2105, [] { boxm(SPEAKER_ORLENA, "Is that so very wicked?"); }},
+    {2106, [] { boxm(SPEAKER_LORD, "Wicked? No. Only curious."); }},
+    {2107, [] { boxm(SPEAKER_ORLENA, "You say it as if it were worse."); }},
+    {2108, [] { boxm(SPEAKER_ORLENA, "My lord? Will you not answer me?"); }},
+    {2109, [] { boxm(SPEAKER_LORD, "Sleep, Orlena. Tomorrow we will talk."); }},
     // Her last word, and the night passes to Jeff in the armory, by the empty rack.
     {2110, [] {
-       boxm(2, "As you wish, my lord. Good night.");
+       boxm(SPEAKER_ORLENA, "As you wish, my lord. Good night.");
        changedir(-realdir);
        moveto(12.5, 2.5);
        set_player(0);
@@ -69,14 +69,14 @@ const StateRow rows[] = {
     {2118, [] {
        mode(MODE_TEXT);
        game.removetrigger(2118);
-       box(0, "A garden, here? It smells of earth.");
+       box(SPEAKER_JEFF, "A garden, here? It smells of earth.");
      }},
     {2119, [] { endscene(); }},
 
     // The flower bed: he can only look until he has something to dig with.
     {2120, [] {
-       boxm(0, "The earth of this bed is freshly",
-            "turned, and pressed flat by hand.");
+       boxm(SPEAKER_JEFF, "The earth of this bed is freshly",
+                       "turned, and pressed flat by hand.");
      }},
     {2121, [] { endscene(); }},
     {2122, [] {
@@ -84,11 +84,11 @@ const StateRow rows[] = {
        game.removeobject(2122);
        game.removeobject(2120);
        game.addobject(25, 3, 2130, "Dig");
-       boxm(0, "A shovel, fresh earth on its blade.");
+       boxm(SPEAKER_JEFF, "A shovel, fresh earth on its blade.");
      }},
     {2123, [] {
-       boxm(0, "If it is her... No. I have to know",
-            "what lies under those flowers.");
+       boxm(SPEAKER_JEFF, "If it is her... No. I have to know",
+                       "what lies under those flowers.");
      }},
     {2124, [] { endscene(); }},
 
@@ -104,26 +104,26 @@ const StateRow rows[] = {
      }},
     {2132, [] {
        mode(MODE_TEXT);
-       box(0, "Bones. Only bones and rags, and yet",
-           "this earth was turned today.");
+       box(SPEAKER_JEFF, "Bones. Only bones and rags, and yet",
+                      "this earth was turned today.");
      }},
-    {2133, [] { boxm(0, "Not her. Thank God, it is not her."); }},
+    {2133, [] { boxm(SPEAKER_JEFF, "Not her. Thank God, it is not her."); }},
     // Looked at again for as long as he will not touch it.
     {2134, [] {
        game.addobject(25, 3, 2134, "Examine Skeleton");
-       boxm(0, "Something glints between the ribs.",
-            "A key, caught among the bones.");
+       boxm(SPEAKER_JEFF, "Something glints between the ribs.",
+                       "A key, caught among the bones.");
      }},
-    {2135, [] { askm(0, "Disturb the body?", 0); }},
+    {2135, [] { askm(SPEAKER_JEFF, "Disturb the body?", 0); }},
     {2136, [] {
        game.removeobject(2134);
-       boxm(0, "Forgive me. I need it more than you.");
+       boxm(SPEAKER_JEFF, "Forgive me. I need it more than you.");
        game.removeobject(411);
        game.addobject(24, 8, 2140, "Open Door");
      }},
     {2137, [] {
-       boxm(0, "An old iron key, heavy enough for",
-            "the gate at the end of the gallery.");
+       boxm(SPEAKER_JEFF, "An old iron key, heavy enough for",
+                       "the gate at the end of the gallery.");
      }},
     {2138, [] {
        play_effect(CUE_KEY);
@@ -134,8 +134,8 @@ const StateRow rows[] = {
     {2140, [] {
        mode(MODE_TEXT);
        game.removeobject(2140);
-       box(0, "It turns. Emily, I am coming.");
-       doorsound(24, 8);
+       box(SPEAKER_JEFF, "It turns. Emily, I am coming.");
+       doorsound(DOOR_GATE);
        backdrop = BACKDROP_BLACK;
      }},
     {2141, [] { do_fadeout(); }},

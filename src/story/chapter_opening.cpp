@@ -20,7 +20,7 @@ const StateRow rows[] = {
        game.removeobject(7);
        mode(MODE_TEXT);
        backdrop = BACKDROP_BLACK;
-       box(0, "Cold. No one has lain here tonight.");
+       box(SPEAKER_JEFF, "Cold. No one has lain here tonight.");
      }},
     {8, [] { do_fadeout(); }},
     {9, [] { jump(200); }},
@@ -30,32 +30,32 @@ const StateRow rows[] = {
     {101, [] { faceq(QUARTER); }},
     {102, [] {
        mode(MODE_TEXT);
-       box(1, "Jeff, you came! I was afraid...");
+       box(SPEAKER_EMILY, "Jeff, you came! I was afraid...");
      }},
-    {103, [] { box(0, "You wrote, and I came. How else?"); }},
-    {104, [] { box(1, "Hush. Softly. The walls have ears."); }},
+    {103, [] { box(SPEAKER_JEFF, "You wrote, and I came. How else?"); }},
+    {104, [] { box(SPEAKER_EMILY, "Hush. Softly. The walls have ears."); }},
     {105, [] {
-       box(0, "You are so pale, Emily. Is he cruel",
-           "to you? Say one word and we leave",
-           "tonight, and never look back.");
+       box(SPEAKER_JEFF, "You are so pale, Emily. Is he cruel",
+                      "to you? Say one word and we leave",
+                      "tonight, and never look back.");
      }},
     {106, [] {
-       box(1, "Not here, not out in the open.",
-           "There are things I must tell you.");
+       box(SPEAKER_EMILY, "Not here, not out in the open.",
+                       "There are things I must tell you.");
      }},
     {107, [] {
-       box(1, "My lord rides out at nightfall and",
-           "does not come back before morning.");
+       box(SPEAKER_EMILY, "My lord rides out at nightfall and",
+                       "does not come back before morning.");
      }},
     {108, [] {
-       box(0, "Then let him ride. Lead on, and I",
-           "will follow you anywhere.");
+       box(SPEAKER_JEFF, "Then let him ride. Lead on, and I",
+                      "will follow you anywhere.");
      }},
     {109, [] {
-       box(1, "Come to the door, then, and keep",
-           "to the shadow of the hedges.");
+       box(SPEAKER_EMILY, "Come to the door, then, and keep",
+                       "to the shadow of the hedges.");
      }},
-    {110, [] { box(1, "Quickly now. The light is going."); }},
+    {110, [] { box(SPEAKER_EMILY, "Quickly now. The light is going."); }},
     {111, [] {
        mode(MODE_LOCKED);
        removesprites(45);
@@ -83,18 +83,18 @@ const StateRow rows[] = {
        game.removetriggers(20, 49);
        next();
      }},
-    {131, [] { box(0, "So this is where he brought her."); }},
+    {131, [] { box(SPEAKER_JEFF, "So this is where he brought her."); }},
     {132, [] {
-       box(0, "Her letter said to come at dusk,",
-           "and to tell no one in the village.");
+       box(SPEAKER_JEFF, "Her letter said to come at dusk,",
+                      "and to tell no one in the village.");
      }},
     {133, [] {
-       box(0, "A year since the wedding, and not",
-           "one word from her until now.");
+       box(SPEAKER_JEFF, "A year since the wedding, and not",
+                      "one word from her until now.");
      }},
     {134, [] {
-       box(0, "If her lord should find me here...",
-           "No. She sent for me. I will go on.");
+       box(SPEAKER_JEFF, "If her lord should find me here...",
+                      "No. She sent for me. I will go on.");
      }},
     {135, [] {
        mode(MODE_LOCKED);
@@ -121,25 +121,25 @@ const StateRow rows[] = {
     {141, [] { faceq(QUARTER); }},
     {142, [] {
        mode(MODE_TEXT);
-       box(1, "Inside, the halls are dark. Keep",
-           "quiet, and do not call my name.");
+       box(SPEAKER_EMILY, "Inside, the halls are dark. Keep",
+                       "quiet, and do not call my name.");
      }},
     {143, [] {
-       box(0, "Emily, wait. The necklace I gave",
-           "you, the silver one... you do not",
-           "wear it any more?");
+       box(SPEAKER_JEFF, "Emily, wait. The necklace I gave",
+                      "you, the silver one... you do not",
+                      "wear it any more?");
      }},
     {144, [] {
-       box(0, "Whatever he has done to you, I will",
-           "not leave this place without you.");
+       box(SPEAKER_JEFF, "Whatever he has done to you, I will",
+                      "not leave this place without you.");
      }},
-    {145, [] { box(1, "Inside. You will know everything."); }},
+    {145, [] { box(SPEAKER_EMILY, "Inside. You will know everything."); }},
     {146, [] {
        setblock(FRONTDOORCELL, BLOCK_OPEN);
-       doorsound(11, 32);
+       doorsound(DOOR_FRONT);
        wait(15);
      }},
-    {147, [] { box(1, "Count to ten, then follow me in."); }},
+    {147, [] { box(SPEAKER_EMILY, "Count to ten, then follow me in."); }},
     {148, [] {
        mode(MODE_LOCKED);
        removesprites(45);
@@ -168,7 +168,7 @@ const StateRow rows[] = {
     {5022, [] { wait(10); }},
     {5023, [] {
        setblock(FRONTDOORCELL, BLOCK_DOOR);
-       doorsound(11, 32);
+       doorsound(DOOR_FRONT);
        wait(10);
      }},
     {5024, [] { faceq(QUARTER); }},
@@ -179,29 +179,29 @@ const StateRow rows[] = {
     {5030, [] {
        mode(MODE_TEXT);
        game.removetrigger(5030);
-       box(0, "Emily? Are you in here?");
+       box(SPEAKER_JEFF, "Emily? Are you in here?");
      }},
     {5031, [] {
        triggerrow(18, 20, 22, 5040);
-       box(0, "Only books and dust. She must have",
-           "gone through the other door.");
+       box(SPEAKER_JEFF, "Only books and dust. She must have",
+                      "gone through the other door.");
      }},
     {5032, [] { endscene(); }},
     {5040, [] {
        mode(MODE_TEXT);
        game.removetrigger(5040);
-       box(0, "Emily, where are you? Answer me!");
+       box(SPEAKER_JEFF, "Emily, where are you? Answer me!");
      }},
     {5041, [] {
        game.addobject(23, 20, 7, "Examine Bed");
        game.addobject(23, 21, 7, "Examine Bed");
        game.addobject(22, 20, 7, "Examine Bed");
        game.addobject(22, 21, 7, "Examine Bed");
-       box(0, "A bedchamber. Her bed, it must be.");
+       box(SPEAKER_JEFF, "A bedchamber. Her bed, it must be.");
      }},
     {5042, [] {
-       box(0, "She cannot have gone far. Unless",
-           "she hides from someone... from him.");
+       box(SPEAKER_JEFF, "She cannot have gone far. Unless",
+                      "she hides from someone... from him.");
      }},
     {5043, [] { endscene(); }},
 };

@@ -8,38 +8,38 @@ const StateRow rows[] = {
     {300, [] {
        game.removeobject(300);
        mode(MODE_TEXT);
-       boxm(2, "Sir? Can you hear me? Who are you?");
+       boxm(SPEAKER_ORLENA, "Sir? Can you hear me? Who are you?");
      }},
-    {301, [] { boxm(4, "Light... it hurts... put it out..."); }},
-    {302, [] { boxm(2, "Who did this to you? My husband?"); }},
+    {301, [] { boxm(SPEAKER_PRISONER, "Light... it hurts... put it out..."); }},
+    {302, [] { boxm(SPEAKER_ORLENA, "Who did this to you? My husband?"); }},
     {303, [] {
-       boxm(4, "Years... I count the drops of water.",
-            "He comes... he asks... he smiles...");
+       boxm(SPEAKER_PRISONER, "Years... I count the drops of water.",
+                           "He comes... he asks... he smiles...");
      }},
-    {304, [] { boxm(2, "I will find the key. I will free you."); }},
-    {305, [] { boxm(4, "No key. No door. Only... the end."); }},
-    {306, [] { boxm(2, "Then what can I do? Tell me."); }},
+    {304, [] { boxm(SPEAKER_ORLENA, "I will find the key. I will free you."); }},
+    {305, [] { boxm(SPEAKER_PRISONER, "No key. No door. Only... the end."); }},
+    {306, [] { boxm(SPEAKER_ORLENA, "Then what can I do? Tell me."); }},
     {307, [] {
-       boxm(4, "A blade. Next door... his blades...",
-            "Quick. In the heart. Please. Please.");
+       boxm(SPEAKER_PRISONER, "A blade. Next door... his blades...",
+                           "Quick. In the heart. Please. Please.");
      }},
     {308, [] {
-       boxm(2, "I cannot. I have never harmed a",
-            "living thing. Do not ask it of me.");
+       boxm(SPEAKER_ORLENA, "I cannot. I have never harmed a",
+                         "living thing. Do not ask it of me.");
      }},
     {309, [] {
-       boxm(4, "Then I tell him. When he comes...",
-            "I tell him the lady was here.");
+       boxm(SPEAKER_PRISONER, "Then I tell him. When he comes...",
+                           "I tell him the lady was here.");
      }},
     {310, [] {
-       boxm(4, "He will know you opened his doors.",
-            "He knows... he always knows...");
+       boxm(SPEAKER_PRISONER, "He will know you opened his doors.",
+                           "He knows... he always knows...");
      }},
     {311, [] {
-       boxm(4, "Think on the blade, lady. Think...",
-            "and come back. Come back to me.");
+       boxm(SPEAKER_PRISONER, "Think on the blade, lady. Think...",
+                           "and come back. Come back to me.");
      }},
-    {312, [] { boxm(2, "I... I must go. Forgive me."); }},
+    {312, [] { boxm(SPEAKER_ORLENA, "I... I must go. Forgive me."); }},
     // Once he has spoken, the passage closes behind her and the bed waits.
     {313, [] {
        game.removetrigger(240);
@@ -57,17 +57,17 @@ const StateRow rows[] = {
        bedside();
        emptyworld();
        set_player(1);
-       boxm(2, "You are dressed for riding, my lord.",
-            "Will you be gone the whole day?");
+       boxm(SPEAKER_ORLENA, "You are dressed for riding, my lord.",
+                         "Will you be gone the whole day?");
      }},
-    {701, [] { boxm(3, "Until dusk. Do not wait at the gate."); }},
+    {701, [] { boxm(SPEAKER_LORD, "Until dusk. Do not wait at the gate."); }},
     {702, [] {
-       boxm(2, "Then I shall walk the halls again.",
-            "There is so much I have not seen.");
+       boxm(SPEAKER_ORLENA, "Then I shall walk the halls again.",
+                         "There is so much I have not seen.");
      }},
     {703, [] {
-       boxm(3, "Walk where you please, my dear.",
-            "Every key is yours but one.");
+       boxm(SPEAKER_LORD, "Walk where you please, my dear.",
+                       "Every key is yours but one.");
      }},
     {704, [] { do_fadein(); }},
     {705, [] {
@@ -79,8 +79,8 @@ const StateRow rows[] = {
     // The passage and the door beyond it.
     {706, [] {
        mode(MODE_TEXT);
-       box(2, "Someone has put the book back here.",
-           "He knows. And yet here I am again.");
+       box(SPEAKER_ORLENA, "Someone has put the book back here.",
+                        "He knows. And yet here I am again.");
      }},
     {707, [] {
        game.removeobject(706);
@@ -92,8 +92,8 @@ const StateRow rows[] = {
        mode(MODE_TEXT);
        game.removeobject(708);
        game.opendoor(4);
-       box(2, "Yesterday this door was locked.",
-           "Today it opens at a touch.");
+       box(SPEAKER_ORLENA, "Yesterday this door was locked.",
+                        "Today it opens at a touch.");
      }},
     {709, [] { endscene(); }},
 
@@ -125,9 +125,9 @@ const StateRow rows[] = {
      }},
     {712, [] {
        mode(MODE_TEXT);
-       box(2, "Dear God. There is a man in there.");
+       box(SPEAKER_ORLENA, "Dear God. There is a man in there.");
      }},
-    {713, [] { box(2, "Chained... and he is still alive."); }},
+    {713, [] { box(SPEAKER_ORLENA, "Chained... and he is still alive."); }},
     {714, [] { endscene(); }},
 
     // Going to bed: his cries go on until the day has faded out.
@@ -145,8 +145,8 @@ const StateRow rows[] = {
 
     // What he says to her every time after.
     {800, [] {
-       boxm(4, "Go, then. Run to your soft bed.",
-            "I will tell him. I will tell him.");
+       boxm(SPEAKER_PRISONER, "Go, then. Run to your soft bed.",
+                           "I will tell him. I will tell him.");
      }},
     {801, [] { endscene(); }},
 
@@ -160,27 +160,27 @@ const StateRow rows[] = {
      }},
     {5004, [] {
        mode(MODE_TEXT);
-       box(2, "Let it stay shut. Let it stay shut.");
+       box(SPEAKER_ORLENA, "Let it stay shut. Let it stay shut.");
      }},
     {5005, [] {
-       box(2, "That poor man, hanging in the dark",
-           "for years, so near where I sleep.");
+       box(SPEAKER_ORLENA, "That poor man, hanging in the dark",
+                        "for years, so near where I sleep.");
      }},
     {5006, [] {
-       box(2, "And my lord, with his gentle hands",
-           "and his soft voice. Can it be him?");
+       box(SPEAKER_ORLENA, "And my lord, with his gentle hands",
+                        "and his soft voice. Can it be him?");
      }},
     {5007, [] {
-       box(2, "He begged me to kill him. I could",
-           "not. I cannot even think of it.");
+       box(SPEAKER_ORLENA, "He begged me to kill him. I could",
+                        "not. I cannot even think of it.");
      }},
     {5008, [] {
-       box(2, "If he tells my lord that I was",
-           "there... God help me if he does.");
+       box(SPEAKER_ORLENA, "If he tells my lord that I was",
+                        "there... God help me if he does.");
      }},
     {5009, [] {
-       box(2, "I must sleep, and smile at him, and",
-           "show him nothing. Nothing at all.");
+       box(SPEAKER_ORLENA, "I must sleep, and smile at him, and",
+                        "show him nothing. Nothing at all.");
      }},
     {5010, [] { endscene(); }},
 };

@@ -11,22 +11,22 @@ const StateRow rows[] = {
     {1100, [] {
        savechapter(1100);
        game.orlenapos();
-       boxm(3, "You are pale tonight, my dear.");
+       boxm(SPEAKER_LORD, "You are pale tonight, my dear.");
      }},
     {1101, [] {
-       boxm(2, "It is nothing, my lord. A chill",
-            "from the old stone, no more.");
+       boxm(SPEAKER_ORLENA, "It is nothing, my lord. A chill",
+                         "from the old stone, no more.");
      }},
-    {1102, [] { boxm(3, "Behind the books it is colder still."); }},
-    {1103, [] { boxm(2, "I would not know, my lord."); }},
+    {1102, [] { boxm(SPEAKER_LORD, "Behind the books it is colder still."); }},
+    {1103, [] { boxm(SPEAKER_ORLENA, "I would not know, my lord."); }},
     {1104, [] {
-       boxm(3, "Of course not. Sleep now, Orlena.",
-            "I shall sit by you a while.");
+       boxm(SPEAKER_LORD, "Of course not. Sleep now, Orlena.",
+                       "I shall sit by you a while.");
      }},
     // Her last word, and the night passes to Jeff in the treasury.
     {1105, [] {
        emptyworld();
-       boxm(2, "Good night, my lord.");
+       boxm(SPEAKER_ORLENA, "Good night, my lord.");
        turnto(HALF);
        set_player(0);
        moveto(19.5, 14.5);
@@ -53,22 +53,22 @@ const StateRow rows[] = {
     {1112, [] {
        mode(MODE_TEXT);
        game.removetrigger(1112);
-       box(0, "Last night this door would not",
-           "move. Tonight it opens for me.");
+       box(SPEAKER_JEFF, "Last night this door would not",
+                      "move. Tonight it opens for me.");
      }},
-    {1113, [] { box(0, "There is something dark on the floor."); }},
+    {1113, [] { box(SPEAKER_JEFF, "There is something dark on the floor."); }},
     {1114, [] { endscene(); }},
 
     // Any of the stains: the first one he kneels by ends the night.
     {1115, [] {
        mode(MODE_TEXT);
        game.prompttime = 0;  // a stale prompt would start this again next chapter
-       box(0, "Blood. Still wet, and a trail of it.");
+       box(SPEAKER_JEFF, "Blood. Still wet, and a trail of it.");
      }},
-    {1116, [] { box(0, "Someone was dragged here, or carried."); }},
+    {1116, [] { box(SPEAKER_JEFF, "Someone was dragged here, or carried."); }},
     {1117, [] {
        backdrop = BACKDROP_BLACK;
-       box(0, "Emily... God, let it not be yours.");
+       box(SPEAKER_JEFF, "Emily... God, let it not be yours.");
      }},
     {1118, [] { do_fadeout(); }},
     {1119, [] { jump(1300); }},

@@ -9,13 +9,13 @@ const StateRow rows[] = {
        savechapter(1300);
        mode(MODE_TEXT);
        morning();
-       boxm(2, "You were gone before I woke, my lord.");
+       boxm(SPEAKER_ORLENA, "You were gone before I woke, my lord.");
      }},
-    {1301, [] { boxm(3, "A guest of mine needed tending."); }},
-    {1302, [] { boxm(2, "Will you be away all the day again?"); }},
+    {1301, [] { boxm(SPEAKER_LORD, "A guest of mine needed tending."); }},
+    {1302, [] { boxm(SPEAKER_ORLENA, "Will you be away all the day again?"); }},
     {1303, [] {
-       boxm(3, "Until nightfall. Keep to the house,",
-            "and keep your hands clean, my dear.");
+       boxm(SPEAKER_LORD, "Until nightfall. Keep to the house,",
+                       "and keep your hands clean, my dear.");
      }},
     {1304, [] { do_fadein(); }},
     {1305, [] {
@@ -50,14 +50,14 @@ const StateRow rows[] = {
        game.removeobject(1320);
        removesprites(66);
        game.removeobject(800);
-       box(2, "A small dagger, plain and sharp. It",
-           "sits in my hand as if made for it.");
+       box(SPEAKER_ORLENA, "A small dagger, plain and sharp. It",
+                        "sits in my hand as if made for it.");
      }},
     {1321, [] {
-       box(2, "He has suffered long enough, and",
-           "no one else will end it. So I must.");
+       box(SPEAKER_ORLENA, "He has suffered long enough, and",
+                        "no one else will end it. So I must.");
      }},
-    {1322, [] { box(2, "God forgive me for what I do."); }},
+    {1322, [] { box(SPEAKER_ORLENA, "God forgive me for what I do."); }},
     {1323, [] {
        mode(MODE_LOCKED);
        faceq(HALF);
@@ -73,11 +73,11 @@ const StateRow rows[] = {
     {1332, [] { stepx(-0.15, 3.5); }},
     {1333, [] {
        mode(MODE_TEXT);
-       boxm(4, "You came back... the blade... yes...");
+       boxm(SPEAKER_PRISONER, "You came back... the blade... yes...");
      }},
-    {1334, [] { boxm(2, "Close your eyes. It will be quick."); }},
-    {1335, [] { boxm(2, "Go in peace. He cannot hurt you now."); }},
-    {1336, [] { boxm(4, "Thank you... lady... thank you..."); }},
+    {1334, [] { boxm(SPEAKER_ORLENA, "Close your eyes. It will be quick."); }},
+    {1335, [] { boxm(SPEAKER_ORLENA, "Go in peace. He cannot hurt you now."); }},
+    {1336, [] { boxm(SPEAKER_PRISONER, "Thank you... lady... thank you..."); }},
     // His cry stops for good; a scream, a silence, and he hangs still.
     {1337, [] {
        deactivate_sound(SOUND_PRISONER);
@@ -95,8 +95,8 @@ const StateRow rows[] = {
        mode(MODE_TEXT);
        bedtriggers(1360);
        game.addobject(11, 2, 1355, "Return Dagger");
-       boxm(2, "It is done. I must put the blade",
-            "back where it was, before he comes.");
+       boxm(SPEAKER_ORLENA, "It is done. I must put the blade",
+                         "back where it was, before he comes.");
      }},
     {1341, [] {
        play_effect(CUE_HANGED);
@@ -107,16 +107,16 @@ const StateRow rows[] = {
     {1350, [] {
        mode(MODE_TEXT);
        game.removetrigger(1350);
-       box(2, "The armory. Open, like the others.");
+       box(SPEAKER_ORLENA, "The armory. Open, like the others.");
      }},
-    {1351, [] { box(2, "Swords, axes, all kept so bright."); }},
+    {1351, [] { box(SPEAKER_ORLENA, "Swords, axes, all kept so bright."); }},
     {1352, [] {
-       box(2, "He begged me for a blade. Here",
-           "there are a hundred of them.");
+       box(SPEAKER_ORLENA, "He begged me for a blade. Here",
+                        "there are a hundred of them.");
      }},
     {1353, [] {
-       box(2, "Could I do it? Would it be mercy,",
-           "or would it be murder?");
+       box(SPEAKER_ORLENA, "Could I do it? Would it be mercy,",
+                        "or would it be murder?");
      }},
     {1354, [] {
        play_effect(CUE_DAGGER);
@@ -130,7 +130,7 @@ const StateRow rows[] = {
        game.removetrigger(1360);
        bedtriggers(1370);
        addsprite(12.0, 2.0, 67);
-       box(2, "I cannot wipe it clean. Let it lie.");
+       box(SPEAKER_ORLENA, "I cannot wipe it clean. Let it lie.");
      }},
     {1356, [] { endscene(); }},
 
@@ -138,10 +138,10 @@ const StateRow rows[] = {
     {1360, [] {
        mode(MODE_TEXT);
        game.removetrigger(1360);
-       box(2, "Not yet. I still hold the dagger,",
-           "and it is red to the hilt.");
+       box(SPEAKER_ORLENA, "Not yet. I still hold the dagger,",
+                        "and it is red to the hilt.");
      }},
-    {1361, [] { box(2, "It must go back to the armory."); }},
+    {1361, [] { box(SPEAKER_ORLENA, "It must go back to the armory."); }},
     {1362, [] {
        play_effect(CUE_WARNING);
        endscene();

@@ -11,15 +11,15 @@ const StateRow rows[] = {
        cleartables();
        game.orlenapos();
        mode(MODE_TEXT);
-       boxm(3, "Someone was in my armory today.");
+       boxm(SPEAKER_LORD, "Someone was in my armory today.");
      }},
-    {1501, [] { boxm(2, "In your armory? Who would dare?"); }},
-    {1502, [] { boxm(3, "Who indeed. A blade came back red."); }},
-    {1503, [] { boxm(2, "A servant, perhaps. I cannot say."); }},
-    {1504, [] { boxm(3, "We keep no servants, Orlena."); }},
+    {1501, [] { boxm(SPEAKER_ORLENA, "In your armory? Who would dare?"); }},
+    {1502, [] { boxm(SPEAKER_LORD, "Who indeed. A blade came back red."); }},
+    {1503, [] { boxm(SPEAKER_ORLENA, "A servant, perhaps. I cannot say."); }},
+    {1504, [] { boxm(SPEAKER_LORD, "We keep no servants, Orlena."); }},
     // Her answer, and the night passes to Jeff where he fell asleep among the stains.
     {1505, [] {
-       boxm(2, "Then... I do not know, my lord.");
+       boxm(SPEAKER_ORLENA, "Then... I do not know, my lord.");
        set_player(0);
        turnto(HALF);
        moveto(3.5, 10.5);
@@ -49,13 +49,13 @@ const StateRow rows[] = {
     {1520, [] {
        mode(MODE_TEXT);
        game.removetrigger(1520);
-       box(0, "I slept on the stones like a dead",
-           "man. And now this door stands open.");
+       box(SPEAKER_JEFF, "I slept on the stones like a dead",
+                      "man. And now this door stands open.");
      }},
-    {1521, [] { box(0, "Someone opens these doors before me."); }},
+    {1521, [] { box(SPEAKER_JEFF, "Someone opens these doors before me."); }},
     {1522, [] {
-       box(0, "Weapons, polished and hung in rows.",
-           "What does one man want with them?");
+       box(SPEAKER_JEFF, "Weapons, polished and hung in rows.",
+                      "What does one man want with them?");
      }},
     {1523, [] { endscene(); }},
 
@@ -64,17 +64,17 @@ const StateRow rows[] = {
        mode(MODE_TEXT);
        game.removeobject(1530);
        removesprites(67);
-       box(0, "A dagger, and the blood on it is",
-           "fresh. Someone used it today.");
+       box(SPEAKER_JEFF, "A dagger, and the blood on it is",
+                      "fresh. Someone used it today.");
      }},
-    {1531, [] { box(0, "And put it back, as if ashamed."); }},
+    {1531, [] { box(SPEAKER_JEFF, "And put it back, as if ashamed."); }},
     {1532, [] {
-       box(0, "Was it her lord? Or did he make",
-           "someone else do it for him?");
+       box(SPEAKER_JEFF, "Was it her lord? Or did he make",
+                      "someone else do it for him?");
      }},
     {1533, [] {
        play_effect(CUE_DAGGER);
-       box(0, "Be alive, Emily. Only be alive.");
+       box(SPEAKER_JEFF, "Be alive, Emily. Only be alive.");
        backdrop = BACKDROP_BLACK;
      }},
     {1534, [] { do_fadeout(); }},

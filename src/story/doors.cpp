@@ -1,5 +1,4 @@
 // The castle's eleven doors: their cells and blocks, door strings, and the states their objects start.
-#include "audio/audio.h"
 #include "story/script.h"
 #include "world/world.h"
 
@@ -70,8 +69,7 @@ void gameclass::placeDoors(const std::string& doors) {
 void gameclass::opendoor(int door) {
   if (!isdoor(door)) return;
   const DoorRow& d = doortable[door];
-  place_sound(SOUND_DOOR, (float)d.x, (float)d.y);  // the cell's corner, as the map stores it
-  activate_sound(SOUND_DOOR);
+  doorsound(door);
   worldMap[d.x][d.y] = BLOCK_OPEN;
 }
 
@@ -90,7 +88,7 @@ void openhall(int door) {
   worldMap[c.first][c.second] = BLOCK_OPEN;
   game.removeobject(4 + door);
   jump(0);
-  doorsound(c.first, c.second);
+  doorsound(door);
 }
 
 const StateRow rows[] = {
@@ -104,7 +102,7 @@ const StateRow rows[] = {
     {119, [] { opennext(8, 0); }},
     {120, [] { opennext(9, 0); }},
     {121, [] { opennext(10, 2800); }},  // the final door leads to the ending
-    {411, [] { mode(1); box(0, "Locked. It will not move."); }},
+    {411, [] { mode(1); box(SPEAKER_JEFF, "Locked. It will not move."); }},
     {412, [] { endscene(); }},
 };
 

@@ -132,10 +132,10 @@ gfx::ColorRGB gameclass::getcol(int d) { return voicecolour(speaker, d); }
 
 gfx::ColorRGB voicecolour(int who, int d) {
   switch (who) {
-    case 1: return rgb(255 - d, 128, 128);
-    case 2: return rgb(128, 255 - d, 128);
-    case 3: return rgb(128, 128, 255 - d);
-    case 4: return rgb(128 + rand() % 128 - d, 0, 0);  // the prisoner's voice flickers
+    case SPEAKER_EMILY: return rgb(255 - d, 128, 128);
+    case SPEAKER_ORLENA: return rgb(128, 255 - d, 128);
+    case SPEAKER_LORD: return rgb(128, 128, 255 - d);
+    case SPEAKER_PRISONER: return rgb(128 + rand() % 128 - d, 0, 0);  // the prisoner's voice flickers
     case 5: return rgb(255 - d, 64 - d, 255 - d);
     default: return rgb(255 - d, 255 - d, 255 - d);
   }

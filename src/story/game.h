@@ -12,6 +12,8 @@ const int MAXLINES = 20;
 enum GameMode { MODE_WALK = 0, MODE_TEXT = 1, MODE_LOCKED = 2, MODE_END = 3 };
 // Kinds of text box (`textboxtype`); the story opens only the typed, yes/no and single kinds.
 enum BoxKind { BOX_NONE = 0, BOX_TIMED = 1, BOX_TYPED = 2, BOX_SHOWN = 3, BOX_YESNO = 4, BOX_SINGLE = 5 };
+// Who speaks a text box (`speaker`); each has the box colour of `getcol`.
+enum Speaker { SPEAKER_JEFF, SPEAKER_EMILY, SPEAKER_ORLENA, SPEAKER_LORD, SPEAKER_PRISONER };
 // The castle's doors, in the order of door strings and the door table.
 enum DoorNumber {
   DOOR_FRONT, DOOR_LIBRARY, DOOR_BEDROOM, DOOR_TREASURY, DOOR_TORTURE, DOOR_ARMORY,

@@ -198,8 +198,9 @@ void bookcasesound() {
   place_sound(SOUND_BOOKCASE, BOOKCASECELL.x, BOOKCASECELL.y);
   activate_sound(SOUND_BOOKCASE);
 }
-void doorsound(int x, int y) {
-  place_sound(SOUND_DOOR, (float)x, (float)y);
+void doorsound(int door) {
+  std::pair<int, int> c = game.getDoor(door);
+  place_sound(SOUND_DOOR, (float)c.first, (float)c.second);  // the cell's corner, as the map stores it
   activate_sound(SOUND_DOOR);
 }
 void prisonersound() {

@@ -122,5 +122,5 @@ void buildworld(const ChapterWorld& w);
 
 // Sounds that several chapters share.
 void bookcasesound();                    // the library bookcase sliding
-void doorsound(int x, int y);            // a door at cell (x, y) opening or shutting
+void doorsound(int door);                // the door opening or shutting, at its cell
 void prisonersound();                    // the prisoner's cries from his alcove
