@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "gfx/gfx.h"
+#include "player/player.h"
+#include "playthrough_bot.h"
 #include "render/render.h"
 #include "shell/shell.h"
 #include "story/game.h"
@@ -39,6 +41,8 @@ uint64_t screenhash() {
 struct Outcome {
   std::vector<uint64_t> frames;  // the screen at every step of the clock
   std::vector<int> states;       // game.state, consecutive repeats folded
+  std::vector<int> choices;      // the highlighted answer while a question is open, repeats folded
+  std::string question;          // the last question asked
   std::string save;
   int status = -1;
 };
@@ -53,14 +57,20 @@ void hook(uint32_t ticks) {
   current->frames.push_back(screenhash());
   if (current->states.empty() || current->states.back() != game.state)
     current->states.push_back(game.state);
+  if (game.textboxon && game.textboxtype == BOX_YESNO &&
+      (current->choices.empty() || current->choices.back() != game.choice))
+    current->choices.push_back(game.choice);
+  if (game.textboxon && game.textboxtype == BOX_YESNO) current->question = game.textline[0];
   if (player) player(ticks);
 }
 
-Outcome runprogram(std::function<void(uint32_t)> who) {
+// Runs the program from a save file holding `save`, or from none when it is empty.
+Outcome runprogram(std::function<void(uint32_t)> who, const std::string& save = "") {
   Outcome run;
   resetprogram();
   std::fill(std::begin(buffer), std::end(buffer), 0u);  // a run starts from no earlier picture
   fs::remove("data/save.dat");
+  if (!save.empty()) std::ofstream("data/save.dat", std::ios::binary) << save;
   current = &run;
   lastticks = 0;
   player = who;
@@ -111,6 +121,96 @@ struct Player {
   }
 };
 
+void key(int k, bool down) {
+  gfx::setKeyHeld(k, down);
+  if (down) gfx::pushKeyDown(k); else gfx::pushKeyUp(k);
+}
+
+// A player who continues the first day from its save: CONTINUE on the title menu, the
+// morning's boxes, the bedroom and library doors, the library bookcase, and its question
+// answered YES after the choice is moved down to NO and back up; then Escape to the title
+// and Escape to quit.
+struct Continuer {
+  struct Use { play::Cell at; const char* label; };
+  const std::vector<Use> uses = {
+      {{19, 23}, "Open Door"}, {{14, 23}, "Open Door"}, {{13, 18}, "Examine Bookcase"}};
+  size_t next = 0;  // the object to use next
+  uint32_t start = 0;
+  int frame = 0, asked = 0, done = 0, zheld = 0;
+  bool z = false;
+  std::vector<play::Cell> route;
+  size_t leg = 0;
+  void hold(int k, bool down) {
+    if (down != gfx::keyDown(k)) key(k, down);
+  }
+  // To a cell beside the object, then turning to it; true once on that cell.
+  bool steer(play::Cell object) {
+    if (route.empty()) {
+      std::vector<play::Cell> beside;
+      for (play::Cell c : {play::Cell{object.x + 1, object.y}, play::Cell{object.x - 1, object.y},
+                           play::Cell{object.x, object.y + 1}, play::Cell{object.x, object.y - 1}})
+        if (canmove(c.x, c.y)) beside.push_back(c);
+      route = play::corners(play::findpath({int(posX), int(posY)}, beside));
+      leg = 0;
+    }
+    while (leg < route.size() && std::hypot(route[leg].x + 0.5 - posX, route[leg].y + 0.5 - posY) < 0.2) leg++;
+    bool there = !route.empty() && leg == route.size();
+    play::Cell aim = there || route.empty() ? object : route[leg];
+    double e = play::turnto(aim.x + 0.5, aim.y + 0.5);
+    hold(gfx::KEY_UP, !there && !route.empty() && std::fabs(e) < 0.5);
+    hold(gfx::KEY_LEFT, e > 0.06);
+    hold(gfx::KEY_RIGHT, e < -0.06);
+    return there;
+  }
+  void operator()(uint32_t ticks) {
+    if (!start) start = ticks;
+    if (ticks - start < 1700) return;  // the intro
+    frame++;
+    if (frame == 5) key(gfx::KEY_DOWN, true);  // from NEW GAME to CONTINUE
+    if (frame == 6) key(gfx::KEY_DOWN, false);
+    if (frame == 9) key(gfx::KEY_Z, true);
+    if (frame == 10) key(gfx::KEY_Z, false);
+    if (frame < 20) return;
+    if (!done && (frame > 4000 || (asked > 0 && game.gamemode == MODE_WALK))) {
+      done = frame;  // the question answered and its scene over, or the walk gone astray
+      gfx::releaseKeys();
+    }
+    if (done) {
+      if (frame == done + 1) key(gfx::KEY_ESCAPE, true);
+      if (frame == done + 11) key(gfx::KEY_ESCAPE, false);
+      if (frame == done + 41) key(gfx::KEY_ESCAPE, true);  // quits from the title menu
+      return;
+    }
+    if (game.gamemode == MODE_TEXT && game.textboxon && game.textboxtype == BOX_YESNO) {
+      if (z && asked == 0) key(gfx::KEY_Z, z = false);
+      int step = asked++ / 8;  // a key every few frames, past the choice's repeat delay
+      if (asked % 8 != 1) return;
+      if (step == 1) key(gfx::KEY_DOWN, true);
+      if (step == 2) key(gfx::KEY_DOWN, false);
+      if (step == 3) key(gfx::KEY_UP, true);
+      if (step == 4) key(gfx::KEY_UP, false);
+      if (step == 5) key(gfx::KEY_Z, z = true);
+      return;
+    }
+    if (game.gamemode == MODE_TEXT && frame % 3 == 0) key(gfx::KEY_Z, z = !z);
+    if (game.gamemode != MODE_WALK || next == uses.size()) return;
+    if (z) {  // held over a whole frame: the clock calls this twice a frame
+      if (++zheld < 4) return;
+      key(gfx::KEY_Z, z = false);
+      zheld = 0;
+      return;
+    }
+    const Use& u = uses[next];
+    if (steer(u.at) && game.prompttime > 0 && game.prompttext == u.label) {
+      hold(gfx::KEY_LEFT, false);
+      hold(gfx::KEY_RIGHT, false);
+      key(gfx::KEY_Z, z = true);
+      next++;
+      route.clear();
+    }
+  }
+};
+
 class Replay : public ::testing::Test {
  protected:
   // A scratch folder that sees the real data but keeps its own save file and recordings.
@@ -141,6 +241,36 @@ TEST_F(Replay, AShortGamePlaysBackFrameForFrame) {
   EXPECT_EQ(replayed.status, 0);
   EXPECT_EQ(replayed.save, recorded.save);
   EXPECT_EQ(replayed.states, recorded.states);
+  ASSERT_EQ(replayed.frames.size(), recorded.frames.size());
+  for (size_t i = 0; i < recorded.frames.size(); i++)
+    ASSERT_EQ(replayed.frames[i], recorded.frames[i]) << "frame " << i << " differs";
+}
+
+TEST_F(Replay, AContinuedDayWithAQuestionPlaysBackFrameForFrame) {
+  ASSERT_EQ(gfx::startRecording("question.rec"), "");
+  Continuer live;
+  Outcome recorded = runprogram(std::ref(live), "200");
+  ASSERT_EQ(recorded.status, 0);
+  // A box parks the script at 0, so the states seen between boxes are the scenes' own.
+  std::vector<int> want = {200, 210, 218};  // the morning, the castle set up, the bookcase moved
+  auto from = recorded.states.begin();
+  for (int s : want) {
+    from = std::find(from, recorded.states.end(), s);
+    ASSERT_NE(from, recorded.states.end()) << "state " << s << " not reached in order";
+  }
+  EXPECT_EQ(recorded.question, "Move the book?");
+  EXPECT_EQ(recorded.choices, (std::vector<int>{0, 1, 0})) << "the choice moves down to NO and back";
+  EXPECT_EQ(recorded.save, "200");
+
+  gfx::releaseKeys();
+  ASSERT_EQ(gfx::startReplay("question.rec"), "");
+  Outcome replayed = runprogram(nullptr, "200");
+  EXPECT_FALSE(gfx::replayDiverged());
+  EXPECT_EQ(replayed.status, 0);
+  EXPECT_EQ(replayed.save, recorded.save);
+  EXPECT_EQ(replayed.states, recorded.states);
+  EXPECT_EQ(replayed.choices, recorded.choices);
+  EXPECT_EQ(replayed.question, recorded.question);
   ASSERT_EQ(replayed.frames.size(), recorded.frames.size());
   for (size_t i = 0; i < recorded.frames.size(); i++)
     ASSERT_EQ(replayed.frames[i], recorded.frames[i]) << "frame " << i << " differs";
