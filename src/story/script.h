@@ -14,7 +14,7 @@ struct StateRow {
 
 // A chapter's table, rows in number order. A chapter file defines it as
 //   static const StateRow rows[] = {
-//     {131, [] { box(0, "Emily said she would wait here."); }},
+//     {131, [] { box(SPEAKER_JEFF, "Emily said she would wait here."); }},
 //     {135, [] { mode(2); play_effect(1); next(); }},
 //   };
 //   const Chapter openingstates = {rows, sizeof rows / sizeof rows[0]};
