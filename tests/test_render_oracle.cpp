@@ -197,8 +197,9 @@ TEST_F(Oracle, TypedBoxMatchesLetterByLetterPrinting) {
 
       std::vector<uint32_t> want(640 * 480, 0x28323C);
       const int n = game.numlines;
-      for (int y = 2 * (227 - 9 * n); y < 2 * 230 + 2; y++)
-        for (int x = 20; x < 622; x++) want[y * 640 + x] = 0x101010;
+      if (count > 0)  // the box shows from its first letter
+        for (int y = 2 * (227 - 9 * n); y < 2 * 230 + 2; y++)
+          for (int x = 20; x < 622; x++) want[y * 640 + x] = 0x101010;
       srand(77);
       int shown = 0;
       for (int i = 0; i < n; i++)

@@ -322,17 +322,26 @@ TEST_F(Textbox, TypedLineGrowsInPlace) {
   EXPECT_FALSE(game.texttyping);
 }
 
-TEST_F(Textbox, TypingStartsEmptyAndSkipsEmptyLines) {
+TEST_F(Textbox, TypedBoxShowsFromItsFirstLetterAndSkipsEmptyLines) {
   openbox(2, {"", BLOCK});
   game.textcount = 0;
   drawtextbox();
   EXPECT_TRUE(runs(320, WHITE).empty());
-  EXPECT_EQ(runs(24, gfx::RGB_Textbox).size(), 1u);
+  EXPECT_TRUE(runs(24, gfx::RGB_Textbox).empty());  // no empty box before the first letter
   EXPECT_TRUE(game.texttyping);
 
   game.textcount = 1;  // the empty first line holds no characters
   drawtextbox();
+  EXPECT_EQ(runs(24, gfx::RGB_Textbox).size(), 1u);
   EXPECT_TRUE(inked(160, 221));
+  EXPECT_FALSE(game.texttyping);
+}
+
+TEST_F(Textbox, TypedBoxWithoutLettersIsNeverDrawnAndCanClose) {
+  openbox(2, {"", ""});
+  game.textcount = 5;
+  drawtextbox();
+  EXPECT_TRUE(runs(24, gfx::RGB_Textbox).empty());
   EXPECT_FALSE(game.texttyping);
 }
 

@@ -73,4 +73,3 @@ void castfloors(const ColumnHit* hits,           // floors.cpp: floors and ceili
                 const uint32_t (*keep)[SCREENH]);
 void preparefloors();                            // floors.cpp: per-frame tables, before castfloor
 void drawsprites();                              // sprites.cpp
-void fillbackdrop();                             // floors.cpp

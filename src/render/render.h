@@ -25,6 +25,7 @@ enum FadeEnd { FADE_GOING, FADE_OUT_ENDED, FADE_IN_ENDED };
 // The passes of a frame, in the order the frame loop's gamerender calls them.
 FadeEnd fadestep();          // advances a running dissolve by the frame time
 void drawview();             // walls, floors, ceilings and sprites, presented
+void fillbackdrop();         // the buffer filled with the sky and ground of `backdrop`
 void drawscreeneffects();    // blackout and banners, over the presented view
 int calcHeight(int x, double wallDist);
 void combSort(int* order, double* dist, int amount);

@@ -72,6 +72,8 @@ void startgame(int state) {
     rendermode = 3;
   }
   game.gamemode = 2;
+  // The first frame is drawn over the buffer as it stands: it must already hold this sky.
+  fillbackdrop();
 }
 
 // The settings the layers below read for themselves.

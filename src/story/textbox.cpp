@@ -106,6 +106,15 @@ void drawtextbox() {
   if (!game.textboxon) return;
   const int n = game.numlines;
   const int d = qglow / 4;
+  if (game.textboxtype == 1 || game.textboxtype == 2) {
+    // A box opens before its first letter is typed: it shows from the frame that has one.
+    size_t letters = 0;
+    for (int i = 0; i < n; i++) letters += game.textline[i].size();
+    if (game.textcount < 1 || letters == 0) {
+      game.texttyping = letters > 0;
+      return;
+    }
+  }
   gfx::drawRect(10, 227 - 9 * n, 310, 230, gfx::RGB_Textbox);
   game.texttyping = false;
   int shown = 0;
