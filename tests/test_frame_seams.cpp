@@ -1,9 +1,13 @@
 // What the screen shows where one state meets the next: a game's first frame, a box's first.
 #include "playthrough_story.h"
+#include <gtest/gtest.h>
 
 namespace {
 
 using namespace play;
+
+// The bot's failures are this test's.
+const bool reported = reportto([](const std::string& m) { ADD_FAILURE() << m; });
 
 class Seams : public ::testing::Test {
  protected:

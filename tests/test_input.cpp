@@ -115,6 +115,7 @@ TEST_F(Input, GamepadEventsPressPadKeys) {
        gfx::ACTION_ESCAPE},
       {"start button", [] { gfx::pushJoyButton(7, true); }, gfx::KEY_PAD_START,
        gfx::ACTION_ESCAPE},
+      {"back button", [] { gfx::pushJoyButton(6, true); }, gfx::KEY_PAD_BACK, gfx::ACTION_MAP},
       {"another button", [] { gfx::pushJoyButton(3, true); }, -1, -1},
   };
   for (const Case& c : cases) {

@@ -88,6 +88,7 @@ constexpr KeyRow keytable[] = {
   {KEY_PAD_SOUTH, SDLK_UNKNOWN,   "pad_south"},
   {KEY_PAD_EAST,  SDLK_UNKNOWN,   "pad_east"},
   {KEY_PAD_START, SDLK_UNKNOWN,   "pad_start"},
+  {KEY_PAD_BACK,  SDLK_UNKNOWN,   "pad_back"},
 };
 static_assert(sizeof(keytable) / sizeof(keytable[0]) == KEY_COUNT, "one row per key");
 
@@ -123,9 +124,9 @@ int sdlFromKey(int key) { return valid(key) ? keytable[key].sdl : SDLK_UNKNOWN; 
 // ---- The gamepad ----------------------------------------------------------------------
 
 const int STICK_DEAD = 16384;  // half the stick's travel before it counts as a press
-const int BUTTON_SOUTH = 0, BUTTON_EAST = 1, BUTTON_START = 7;
+const int BUTTON_SOUTH = 0, BUTTON_EAST = 1, BUTTON_START = 7, BUTTON_BACK = 6;
 
-static bool hatheld[4], stickheld[4], buttonheld[3];  // [0] up [1] down [2] left [3] right
+static bool hatheld[4], stickheld[4], buttonheld[4];  // [0] up [1] down [2] left [3] right
 
 static bool padheld(int key) {
   if (key <= KEY_PAD_RIGHT) return hatheld[key - KEY_PAD_UP] || stickheld[key - KEY_PAD_UP];
@@ -160,6 +161,7 @@ int padEvent(const SDL_Event& e) {
     if (e.jbutton.button == BUTTON_SOUTH) buttonheld[0] = down;
     if (e.jbutton.button == BUTTON_EAST) buttonheld[1] = down;
     if (e.jbutton.button == BUTTON_START) buttonheld[2] = down;
+    if (e.jbutton.button == BUTTON_BACK) buttonheld[3] = down;
   } else {
     return KEY_UNKNOWN;
   }
@@ -239,11 +241,12 @@ static const Binding defaults[ACTION_COUNT] = {
   {{KEY_RIGHT, KEY_PAD_RIGHT}, 2},             // right
   {{KEY_Z, KEY_SPACE, KEY_PAD_SOUTH}, 3},      // use
   {{KEY_ESCAPE, KEY_PAD_EAST, KEY_PAD_START}, 3},  // escape
+  {{KEY_TAB, KEY_PAD_BACK}, 2},                // map
 };
 static const char* actionnames[ACTION_COUNT] = {"forward", "back", "left", "right", "use",
-                                                "escape"};
-static Binding bindings[ACTION_COUNT] = {defaults[0], defaults[1], defaults[2],
-                                         defaults[3], defaults[4], defaults[5]};
+                                                "escape", "map"};
+static Binding bindings[ACTION_COUNT] = {defaults[0], defaults[1], defaults[2], defaults[3],
+                                         defaults[4], defaults[5], defaults[6]};
 
 int actionFromName(const std::string& name) {
   for (int a = 0; a < ACTION_COUNT; a++)

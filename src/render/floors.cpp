@@ -89,6 +89,7 @@ static void guardedrows(uint32_t* column, int from, double fx, double fy, double
     int texel = texelcoord(floorPY) * 32 + texelcoord(floorPX);
     int cx = gridcell(floorPX), cy = gridcell(floorPY);
     int f = floorMap[cx][cy];
+    if ((f > 0 || ceillingMap[cx][cy] > 0) && recordseen) markseenat(cx * MAPSIZE + cy);
     if (f != lastf) { lastf = f; ftex = texels(f - 1); }
     if (f > 0) {
       uint32_t c = rowshade(level, ftex[texel]);
@@ -200,6 +201,8 @@ static void bandrows(Band& b, int top) {
   alignas(16) int texel[BAND], cell[BAND];
   alignas(16) uint32_t fl[BAND] = {}, ce[BAND] = {};
   const int shaded = (b.n + 3) & ~3;
+  int marked[BAND];  // the last cell each column marked seen: rows in a run share one
+  for (int i = 0; i < b.n; i++) marked[i] = -1;
   for (int y = top; y <= h; y++) {
     lookups(b, y, texel, cell);
     for (int i = 0; i < b.n; i++) {
@@ -218,6 +221,10 @@ static void bandrows(Band& b, int top) {
     shaderow(ce, shaded, y);
     for (int i = 0; i < b.n; i++) {
       if (y < b.from[i]) continue;
+      if ((b.hasf[i] || b.hasg[i]) && recordseen && cell[i] != marked[i]) {
+        marked[i] = cell[i];
+        markseenat(cell[i]);
+      }
       uint32_t* column = b.column[i];
       if (b.hasf[i]) {
         uint32_t c = fl[i];

@@ -63,6 +63,7 @@ void worldpass() {
 
 void drawview() {
   dissolveframe++;
+  recordseen = rendermode != RENDER_BLACKOUT;
   worldpass();
   gfx::drawBuffer(buffer);
   // Refilled now so that whatever the next frame does not store shows the backdrop.
@@ -73,4 +74,5 @@ void resetrender() {
   lighting = 1.0f; shadows = 0; dissolveframe = 0;
   rendermode = 0; backdrop = 1; fadein = false; fadeblackness = 0;
   cutscenemode = 0; csbanners = 0; qglow = 0; qglowdir = 0;
+  clearseen();
 }

@@ -6,6 +6,7 @@
 #include "gfx/gfx.h"
 #include "render/render.h"
 #include "world/textures.h"
+#include "world/world.h"
 
 // Slice heights are capped so an eye pressed against a face cannot overflow the row maths;
 // 2^22 rows is far beyond any screen and keeps d = y*256 + height*128 inside an int.
@@ -62,6 +63,13 @@ inline void storepixel(int x, int y, uint32_t c, float L) {
   if (rendermode == 4 && dissolveroll(x, y) < fadeblackness * 100) return;
   buffer[x * SCREENH + y] = gfx::dim(c, 2 * L);
 }
+
+// One bit per grid cell, x * MAPSIZE + y: the cells this chapter's frames have drawn.
+const int SEENWORDS = (MAPSIZE * MAPSIZE + 31) / 32;
+extern uint32_t seenbits[SEENWORDS];
+extern bool recordseen;  // false while the screen is blacked out: nothing drawn is seen
+inline void markseenat(int i) { seenbits[i >> 5] |= 1u << (i & 31); }  // i = x * MAPSIZE + y
+inline void markseen(int x, int y) { markseenat(x * MAPSIZE + y); }
 
 // The passes of drawview, in frame order.
 void worldpass();                                // frame.cpp: walls, floors, ceilings, sprites

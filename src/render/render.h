@@ -33,5 +33,17 @@ void do_fadeout();
 void do_fadein();
 void process_banners(bool cutscene);  // banner step of gamelogic
 void process_glow();     // pulse step of gamelogic
+// The cells the view has drawn since the map was last cleared (a chapter or a game began).
+void clearseen();
+bool cellseen(int x, int y);
+// Where the map panel puts the grid: cell (firstx, firsty) at its bottom left, `cell` pixels a
+// cell, world y growing upward. Recomputed from the seen cells and the pose when drawn.
+struct MapView {
+  int firstx, firsty, cellsx, cellsy, cell, left, top;
+  double screenx(double wx) const;  // logical screen column of world x
+  double screeny(double wy) const;  // logical screen row of world y
+};
+MapView automapview();
+void drawautomap();  // the map panel and the player's arrow, on the screen over the frame
 // Sky, light, fades, banners and pulse as at start-up; part of the program-wide reset.
 void resetrender();

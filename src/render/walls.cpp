@@ -75,6 +75,7 @@ ColumnHit castwall(int x, const uint32_t* keep) {
     if (n < records) t = wall[n].s(axis);  // values past the table draw like the unset blocks
   }
   const uint32_t* tex = texels(t);
+  if (recordseen && !border && sliceTop < sliceEnd) markseen(cellX, cellY);
 
   // hitFrac can round up to exactly 1.0 (and is NaN for a broken pose): keep tu on the texture.
   double u = hitFrac * 32;

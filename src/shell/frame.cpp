@@ -26,3 +26,17 @@ void gamerender() {
   gfx::redraw();
   readaloudframe();
 }
+
+bool mapshown = false;
+
+bool mapallowed() {
+  return game.gamemode == MODE_WALK && !game.textboxon && rendermode != RENDER_FADE;
+}
+
+void mapframe() {
+  drawview();
+  tickframeclock();  // kept running, so the first step after the map is one frame's walk
+  drawscreeneffects();
+  drawautomap();
+  gfx::redraw();
+}

@@ -38,13 +38,21 @@ void framelooprun() {
     fps.start();
     if (historyopen) {
       historyframe();  // play waits: no input, no script step, no triggers
+    } else if (mapshown) {
+      mapframe();
+      if (gfx::actionPressed(gfx::ACTION_MAP)) mapshown = false;
     } else {
       if (game.gamemode == 3)
         endscreen();
       else
         gamerender();
 
-      if (!openhistory()) {
+      // Read in every mode, so a press during a scene is spent there and opens nothing later.
+      const bool maprequest = gfx::actionPressed(gfx::ACTION_MAP);
+      if (maprequest && mapallowed()) {
+        mapshown = true;
+        sound_walk(false);
+      } else if (!openhistory()) {
         if (game.gamemode == 0)
           gameinput();
         else if (game.gamemode == 1)
@@ -74,6 +82,8 @@ void startgame(int state) {
   game.gamemode = 2;
   // The first frame is drawn over the buffer as it stands: it must already hold this sky.
   fillbackdrop();
+  clearseen();
+  mapshown = false;
 }
 
 // The settings the layers below read for themselves.

@@ -16,6 +16,7 @@ void resetprogram() {
   gfx::releaseKeys();
   gfx::forgetPresses();
   continuestate = 0;
+  mapshown = false;
   // As SDL_main sets them before the first game.
   game.nextstate = -1;
   savehook = savestate;

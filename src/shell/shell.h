@@ -46,6 +46,10 @@ void gamerender();
 // Speaks what the frame just drew when reading aloud is on; called by gamerender and the end screen.
 void readaloudframe();
 void gamelogic();
+// The map on Tab: it opens only while walking freely, and play waits while it shows.
+extern bool mapshown;
+bool mapallowed();
+void mapframe();  // the view with the map over it, presented; no fade, input or script
 void framelooprun();   // one game's frame loop, until Escape or a quit request
 // A game from a state, as the title starts it: the map read afresh, a new game's sky lit or a
 // continue's screen dark until its fade, input locked until the script lets go.

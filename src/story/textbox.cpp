@@ -110,7 +110,7 @@ void drawtextbox() {
     // A box opens before its first letter is typed: it shows from the frame that has one.
     size_t letters = 0;
     for (int i = 0; i < n; i++) letters += game.textline[i].size();
-    if (game.textcount < 1 || letters == 0) {
+    if (shownletters() < 1 || letters == 0) {
       game.texttyping = letters > 0;
       return;
     }

@@ -1,8 +1,9 @@
 // Renders one frame of the castle from a given pose into a PNG, with no window.
-// Usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B]
+// Usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B] [--map]
 //        snapshot out.png --title ITEMS
 // (run from the repository root). --state runs the script from N, as a chapter's world
 // set-up does, before the pose is taken, so the place is dressed as the story has it.
+// --map looks once round from the pose and then shows the map of what was seen over the view.
 // --title draws the title screen instead, with 2 items (START) or 3 (NEW GAME, CONTINUE).
 #include <cmath>
 #include <cstdio>
@@ -89,14 +90,16 @@ int titleshot(int argc, char** argv, const char* usage) {
 
 int main(int argc, char** argv) {
   const char* usage =
-      "usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B]\n"
+      "usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B] [--map]\n"
       "       snapshot out.png --title ITEMS\n";
-  if (int status = checkoptions(argc, argv, usage, {"--state", "--frames", "--backdrop", "--title"});
+  if (int status = checkoptions(argc, argv, usage,
+                                {"--state", "--frames", "--backdrop", "--map", "--title"});
       status >= 0)
     return status;
   if (argc >= 3 && std::string(argv[2]) == "--title") return titleshot(argc, argv, usage);
   double x, y, a;
   int state = -1, frames = 600, sky = -1;
+  bool showmap = false;
   std::vector<std::string> rooms;
   bool ok = argc >= 5 && number(argv[2], x) && number(argv[3], y) && number(argv[4], a);
   for (int i = 5; ok && i < argc; i++) {
@@ -105,6 +108,8 @@ int main(int argc, char** argv) {
       ok = i + 1 < argc && whole(argv[++i], state);
     else if (arg == "--frames")
       ok = i + 1 < argc && whole(argv[++i], frames);
+    else if (arg == "--map")
+      showmap = true;
     else if (arg == "--backdrop")
       ok = i + 1 < argc && whole(argv[++i], sky) && sky <= 2;
     else
@@ -135,6 +140,15 @@ int main(int argc, char** argv) {
   // The first frame lays the backdrop into the buffer; the second shows it where the world is open.
   gamerender();
   gamerender();
+  if (showmap) {
+    clearseen();
+    for (int step = 0; step < 36; step++) {
+      standat(x, y, a + step * 6.2830386 / 36);
+      gamerender();
+    }
+    standat(x, y, a);
+    mapframe();
+  }
   if (gfx::saveScreen(argv[1])) {
     std::fprintf(stderr, "snapshot: cannot write %s\n", argv[1]);
     return 1;

@@ -1,0 +1,188 @@
+// The map on Tab: which cells the view records, which way the map turns, and play held under it.
+#include <cmath>
+#include <functional>
+#include <vector>
+#include "story/savepoint.h"
+#include "test_render_fixture.h"
+
+namespace {
+
+const uint32_t ROOMWALL = 0x5A5A5A, PILLAR = 0x20C040, GROUND = 0x808080;
+
+class Automap : public RenderWorld {
+ protected:
+  void SetUp() override {
+    RenderWorld::SetUp();
+    clearseen();
+    gfx::releaseKeys();
+    gfx::forgetPresses();
+    mapshown = false;
+    game.state = 0;
+    game.statedelay = 0;
+    game.numtriggers = 0;
+    game.numobjects = 0;
+    plainroom(1, ROOMWALL);
+  }
+  static uint32_t screencolour(uint32_t c) {
+    return gfx::RGBtoINT(gfx::ColorRGB(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)));
+  }
+};
+
+TEST_F(Automap, RecordsTheCellsAFrameDrawsAndForgetsThemAtAChapterStart) {
+  solid(2, GROUND);
+  floors(3);
+  for (int y = 9; y <= 11; y++) floorMap[8][y] = 0;  // no floor and no ceiling: nothing drawn
+  face(10.5, 10.5, -1, 0);
+  drawview();
+  EXPECT_TRUE(cellseen(5, 10)) << "the wall ahead";
+  EXPECT_TRUE(cellseen(7, 10)) << "floor ahead";
+  EXPECT_FALSE(cellseen(8, 10)) << "a cell with nothing to draw";
+  EXPECT_FALSE(cellseen(30, 10)) << "the wall behind";
+  EXPECT_FALSE(cellseen(14, 10)) << "floor behind";
+  EXPECT_FALSE(cellseen(5, 25)) << "a wall outside the field of view";
+
+  void (*hook)(int) = savehook;
+  savehook = nullptr;
+  savechapter(200);
+  savehook = hook;
+  EXPECT_FALSE(cellseen(5, 10)) << "a chapter begins with nothing seen";
+
+  rendermode = RENDER_BLACKOUT;  // drawn but hidden: not seen
+  drawview();
+  EXPECT_FALSE(cellseen(5, 10));
+}
+
+// A pillar ahead on one side, with the player facing +y: in the view it is on that side of the
+// screen, and on the map on that side of the arrow and above it, with the arrow pointing up.
+TEST_F(Automap, WhatIsOnThePlayersLeftIsLeftOfTheArrow) {
+  struct Case { const char* name; int pillarx; bool left; };
+  for (const Case c : {Case{"left", 9, true}, Case{"right", 11, false}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    solid(2, PILLAR);
+    block(2, 2, 2);
+    worldMap[c.pillarx][13] = 2;
+    face(10.5, 10.5, 0, 1);
+    drawview();
+    int near = 0, nearleft = 0;
+    for (int x = 0; x < SCREENW; x++)
+      if (ZBuffer[x] < 4) { near++; nearleft += x < SCREENW / 2; }
+    ASSERT_GT(near, 0) << "the pillar is in view";
+    EXPECT_EQ(nearleft == near, c.left) << "the pillar's side of the view";
+    ASSERT_TRUE(cellseen(c.pillarx, 13));
+
+    drawautomap();
+    const MapView v = automapview();
+    const double cx = v.screenx(posX), cy = v.screeny(posY);
+    double sx = 0, sy = 0;
+    int n = 0, arrowtop = 999, arrowbottom = -999;
+    for (int y = 0; y < SCREENH; y++)
+      for (int x = 0; x < SCREENW; x++) {
+        uint32_t p = shown(x, y);
+        if (p == screencolour(PILLAR)) { sx += x + 0.5; sy += y + 0.5; n++; }
+        if (p == 0xFFFFFF && std::fabs(x + 0.5 - cx) < 8) {
+          arrowtop = std::min(arrowtop, y);
+          arrowbottom = std::max(arrowbottom, y);
+        }
+      }
+    ASSERT_GT(n, 0) << "the pillar is on the map";
+    EXPECT_EQ(sx / n < cx, c.left) << "pillar at " << sx / n << ", arrow at " << cx;
+    EXPECT_LT(sy / n, cy) << "ahead is up";
+    EXPECT_LT(cy - arrowtop, 8) << "the arrow stays near the player";
+    EXPECT_GT(cy - arrowtop, cy - arrowbottom) << "the arrow points up: it reaches further up";
+  }
+}
+
+TEST_F(Automap, OpensOnlyWhileWalkingFreely) {
+  struct Case { const char* name; int mode; bool box; int render; bool opens; };
+  const Case cases[] = {
+      {"walking", MODE_WALK, false, RENDER_NORMAL, true},
+      {"walking on a black screen", MODE_WALK, false, RENDER_BLACKOUT, true},
+      {"a box open while walking", MODE_WALK, true, RENDER_NORMAL, false},
+      {"a box has the input", MODE_TEXT, true, RENDER_NORMAL, false},
+      {"a scene runs", MODE_LOCKED, false, RENDER_NORMAL, false},
+      {"a fade runs", MODE_WALK, false, RENDER_FADE, false},
+      {"the end screen", MODE_END, false, RENDER_NORMAL, false},
+  };
+  for (const Case& c : cases) {
+    game.gamemode = c.mode;
+    game.textboxon = c.box;
+    rendermode = c.render;
+    EXPECT_EQ(mapallowed(), c.opens) << c.name;
+  }
+}
+
+// The real frame loop on the virtual clock, walking forward with Up held all along. A Tab
+// pressed in a scene opens nothing; Tab while walking holds the pose, the script's wait and
+// the triggers until Tab again, and walking then goes on by one frame's step, not a jump.
+TEST_F(Automap, PlayWaitsUnderTheMapUntilTabAgain) {
+  floors(3);
+  solid(2, GROUND);
+  backdrop = BACKDROP_SKY;
+  face(20.5, 10.5, -1, 0);
+  game.gamemode = MODE_LOCKED;
+  gfx::useVirtualClock(true);
+  const uint32_t start = gfx::getTicks();
+  ftime = foldTime = start;
+  gfx::setKeyHeld(gfx::KEY_UP, true);
+
+  auto tab = [](bool down) {
+    gfx::setKeyHeld(gfx::KEY_TAB, down);
+    if (down) gfx::pushKeyDown(gfx::KEY_TAB); else gfx::pushKeyUp(gfx::KEY_TAB);
+  };
+  struct Step { uint32_t at; std::function<void()> act; bool done; };
+  static std::vector<Step> steps;
+  static std::function<void()> everycall;
+  double heldx = 0, firststep = -1;
+  bool openedinscene = false, closed = false, pausebroken = false;
+  int pausedcalls = 0;
+  steps = {
+      {100, [&] { tab(true); }, false},                      // in a scene
+      {200, [&] { game.gamemode = MODE_WALK; }, false},       // still held as walking resumes
+      {300, [&] { openedinscene = mapshown; tab(false); }, false},
+      {400, [&] { tab(true); }, false},
+      {500, [&] {
+         tab(false);
+         ASSERT_TRUE(mapshown);
+         heldx = posX;
+         game.statedelay = 40;  // a script waiting must wait on
+         for (int x = 6; x <= 24; x++) game.addtrigger(x, 10, 99999);  // no body: a marker
+       }, false},
+      {1500, [&] { tab(true); }, false},
+      {1600, [&] { tab(false); closed = true; }, false},
+      {2000, [&] {
+         gfx::setKeyHeld(gfx::KEY_ESCAPE, true);
+         gfx::pushKeyDown(gfx::KEY_ESCAPE);
+       }, false},
+  };
+  everycall = [&] {
+    if (heldx != 0 && mapshown) {
+      pausedcalls++;
+      if (posX != heldx || game.state != 0 || game.statedelay != 40) pausebroken = true;
+    }
+    if (closed && !mapshown && firststep < 0 && posX != heldx) firststep = heldx - posX;
+  };
+  gfx::delayhook = [](uint32_t ticks) {
+    for (Step& s : steps)
+      if (!s.done && ticks >= s.at + 0) {
+        s.done = true;
+        s.act();
+      }
+    everycall();
+  };
+  for (Step& s : steps) s.at += start;
+  framelooprun();
+  gfx::delayhook = nullptr;
+  gfx::useVirtualClock(false);
+  gfx::releaseKeys();
+
+  EXPECT_FALSE(openedinscene) << "a press during a scene opens nothing later";
+  EXPECT_GT(pausedcalls, 20);
+  EXPECT_FALSE(pausebroken) << "pose, script wait or triggers moved while the map showed";
+  EXPECT_FALSE(mapshown) << "Tab again closed it";
+  EXPECT_GT(firststep, 0) << "walking went on after the map";
+  EXPECT_LT(firststep, 0.25) << "the first step after the map is one frame's";
+  EXPECT_EQ(game.state, 99999) << "the triggers ran again";
+}
+
+}  // namespace
