@@ -31,25 +31,38 @@ class Automap : public RenderWorld {
 TEST_F(Automap, RecordsTheCellsAFrameDrawsAndForgetsThemAtAChapterStart) {
   solid(2, GROUND);
   floors(3);
-  for (int y = 9; y <= 11; y++) floorMap[8][y] = 0;  // no floor and no ceiling: nothing drawn
+  for (int y = 9; y <= 11; y++) floorMap[9][y] = 0;  // no floor and no ceiling: nothing drawn
+  worldMap[7][10] = 1;                                // a pillar that hides what is behind it
   face(10.5, 10.5, -1, 0);
   drawview();
-  EXPECT_TRUE(cellseen(5, 10)) << "the wall ahead";
-  EXPECT_TRUE(cellseen(7, 10)) << "floor ahead";
-  EXPECT_FALSE(cellseen(8, 10)) << "a cell with nothing to draw";
+  EXPECT_TRUE(cellseen(5, 13)) << "the wall ahead";
+  EXPECT_TRUE(cellseen(7, 10)) << "the pillar";
+  EXPECT_TRUE(cellseen(8, 12)) << "floor ahead";
+  EXPECT_FALSE(cellseen(9, 10)) << "a cell with nothing to draw";
+  EXPECT_FALSE(cellseen(6, 10)) << "floor hidden behind the pillar";
+  EXPECT_FALSE(cellseen(5, 10)) << "wall hidden behind the pillar";
+  EXPECT_FALSE(cellseen(3, 13)) << "floor beyond the wall ahead";
   EXPECT_FALSE(cellseen(30, 10)) << "the wall behind";
   EXPECT_FALSE(cellseen(14, 10)) << "floor behind";
   EXPECT_FALSE(cellseen(5, 25)) << "a wall outside the field of view";
+
+  // A narrow pillar far off: its columns share work with ones that see the far wall.
+  clearseen();
+  worldMap[21][11] = 1;
+  face(28.5, 10.5, -1, 0);
+  drawview();
+  EXPECT_TRUE(cellseen(21, 11)) << "the far pillar";
+  EXPECT_FALSE(cellseen(15, 12)) << "floor in the far pillar's shadow";
 
   void (*hook)(int) = savehook;
   savehook = nullptr;
   savechapter(200);
   savehook = hook;
-  EXPECT_FALSE(cellseen(5, 10)) << "a chapter begins with nothing seen";
+  EXPECT_FALSE(cellseen(7, 10)) << "a chapter begins with nothing seen";
 
   rendermode = RENDER_BLACKOUT;  // drawn but hidden: not seen
   drawview();
-  EXPECT_FALSE(cellseen(5, 10));
+  EXPECT_FALSE(cellseen(7, 10));
 }
 
 // A pillar ahead on one side, with the player facing +y: in the view it is on that side of the
