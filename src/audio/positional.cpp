@@ -1,5 +1,6 @@
 // Positioned sounds, the listener that follows the player, the reverb cells and the footsteps.
 #include "audio/audio.h"
+#include "audio/captions.h"
 
 FMOD_VECTOR listenerpos = {0, 0, 0};
 FMOD_VECTOR forward = {1, 0, 0};
@@ -56,11 +57,18 @@ void place_sound(int i, float x, float y) {
   FMOD_VECTOR pos = {x, y, 0};
   FMOD_VECTOR still = {0, 0, 0};
   FMOD_Channel_Set3DAttributes(sound_channel[i], &pos, &still);
+  captionplace(i, x, y);
 }
 
-void activate_sound(int i) { FMOD_Channel_SetPaused(sound_channel[i], false); }
+void activate_sound(int i) {
+  FMOD_Channel_SetPaused(sound_channel[i], false);
+  captionstart(FAMILY_PLACED, i);
+}
 
-void deactivate_sound(int i) { FMOD_Channel_Stop(sound_channel[i]); }
+void deactivate_sound(int i) {
+  FMOD_Channel_Stop(sound_channel[i]);
+  captionstop(FAMILY_PLACED, i);
+}
 
 void set_playerpos(float x, float y, float dx, float dy) {
   listenerpos.x = x;

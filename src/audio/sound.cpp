@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/audio.h"
+#include "audio/captions.h"
 #include "audio/readaloud.h"
 #include "gfx/datadir.h"
 
@@ -147,15 +148,20 @@ void init_sound() {
 
 void play_effect(int n) {
   FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_effect[n], false, &effect_channel[n]);
+  captionstart(FAMILY_EFFECT, n);
 }
 
-void stop_effect(int n) { FMOD_Channel_Stop(effect_channel[n]); }
+void stop_effect(int n) {
+  FMOD_Channel_Stop(effect_channel[n]);
+  captionstop(FAMILY_EFFECT, n);
+}
 
 void stopchannels() {
   for (int n = 0; n < EFFECTCOUNT; n++) FMOD_Channel_Stop(effect_channel[n]);
   for (int i = 0; i < SOUNDCOUNT; i++) FMOD_Channel_Stop(sound_channel[i]);
   FMOD_Channel_SetPaused(effect_walkchannel, true);
   readaloud_stop();
+  captionstopall();
 }
 
 void release_sound() {

@@ -1,4 +1,5 @@
 // One frame of play composed from the layers below: view, fade cue, effects, box, prompt.
+#include "audio/captions.h"
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
 #include "render/render.h"
@@ -23,6 +24,7 @@ void gamerender() {
   drawscreeneffects();
   if (game.textboxon) drawtextbox();
   if (game.prompttime > 0 && game.gamemode == 0) drawprompt();
+  if (captionson) drawcaptions();
   gfx::redraw();
   readaloudframe();
 }

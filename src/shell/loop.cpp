@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "audio/audio.h"
+#include "audio/captions.h"
 #include "audio/readaloud.h"
 #include "gfx/gfx.h"
 #include "player/player.h"
@@ -90,6 +91,7 @@ void startgame(int state) {
 void applysettings() {
   static const int paces[] = {PACE_SLOW, PACE_NORMAL, PACE_FAST, PACE_INSTANT};  // by TextSpeed
   typingpace = paces[settings.text_speed];
+  captionson = settings.captions;
 }
 
 #ifndef ORLENA_INSTALL_DATADIR

@@ -1,4 +1,5 @@
 // The program-wide reset: each folder puts back its own globals, in one call.
+#include "audio/captions.h"
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
 #include "player/player.h"
@@ -13,6 +14,7 @@ void resetprogram() {
   resetplayer();
   resetrender();
   resetstory();
+  resetcaptions();
   gfx::releaseKeys();
   gfx::forgetPresses();
   continuestate = 0;

@@ -117,3 +117,5 @@ int typingstep(int pace, int frame);
 // Letters of the open typed box shown now: its count, or every letter at the instant pace.
 int shownletters();
 void drawprompt();
+// The captions of the sounds heard now, below the prompt bar; drawn only with captions on.
+void drawcaptions();
