@@ -122,7 +122,7 @@ World setup(const ChapterWorld& c, const std::vector<Cell>& blocked = {}, double
 
   World w{&c, {}, {}};
   for (int i = 0; i < game.numobjects; i++) w.objects.insert({game.object[i].x, game.object[i].y});
-  for (const Object& o : objects())
+  for (const Object& o : objects())  // the set-up's own are in game.object[] already
     if (std::string(o.chapter) == c.name)
       for (Cell cell : o.cells) w.objects.insert({cell.x, cell.y});
 
@@ -152,6 +152,16 @@ World setup(const ChapterWorld& c, const std::vector<Cell>& blocked = {}, double
 }
 
 World setup(const std::string& name) { return setup(chapter(name)); }
+
+// A row's cells, or with none the cells the chapter's own set-up gives its state.
+std::vector<Cell> cellsof(const char* name, int state, const std::vector<Cell>& cells, bool objects) {
+  if (!cells.empty()) return cells;
+  loadmap("level1");
+  std::vector<Cell> out;
+  for (auto [x, y] : setupcells(chapter(name), state, objects)) out.push_back({x, y});
+  EXPECT_FALSE(out.empty()) << name << " sets up no " << (objects ? "object" : "trigger") << " of state " << state;
+  return out;
+}
 
 TEST(MapFile, HoldsTheValuesTheStoryLeavesAlone) {
   loadmap("level1");
@@ -293,15 +303,17 @@ TEST(MapFile, TheBedAndTheBookcasesAreWalls) {
 
 TEST(Chapters, EveryTriggerCanBeSteppedOn) {
   for (const Trigger& t : triggers()) {
+    std::vector<Cell> cells = cellsof(t.chapter, t.state, t.cells, false);
     World w = setup(t.chapter);
-    for (Cell c : t.cells) EXPECT_TRUE(w.reach(c)) << t.chapter << ": trigger " << t.state << " at " << at(c);
+    for (Cell c : cells) EXPECT_TRUE(w.reach(c)) << t.chapter << ": trigger " << t.state << " at " << at(c);
   }
 }
 
 TEST(Chapters, EveryObjectCanBeFacedWithinReach) {
   for (const Object& o : objects()) {
+    std::vector<Cell> cells = cellsof(o.chapter, o.state, o.cells, true);
     World w = setup(o.chapter);
-    for (Cell c : o.cells) EXPECT_TRUE(w.faceable(c)) << o.chapter << ": object " << o.state << " at " << at(c);
+    for (Cell c : cells) EXPECT_TRUE(w.faceable(c)) << o.chapter << ": object " << o.state << " at " << at(c);
   }
 }
 

@@ -119,6 +119,9 @@ struct ChapterWorld {
 const std::vector<ChapterWorld>& chapterworlds();
 // Empties the tables and runs each set-up state's body once; leaves the script idle.
 void buildworld(const ChapterWorld& w);
+// The cells that the world's set-up gives to the triggers (or the objects) of one state,
+// in table order. Builds the world over the loaded grids as buildworld does.
+std::vector<std::pair<int, int>> setupcells(const ChapterWorld& w, int state, bool objects);
 
 // Sounds that several chapters share.
 void bookcasesound();                    // the library bookcase sliding

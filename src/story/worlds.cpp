@@ -31,3 +31,13 @@ void buildworld(const ChapterWorld& w) {
   game.state = 0;
   game.statedelay = 0;
 }
+
+std::vector<std::pair<int, int>> setupcells(const ChapterWorld& w, int state, bool objects) {
+  buildworld(w);
+  const triggertileclass* table = objects ? game.object : game.trigger;
+  int count = objects ? game.numobjects : game.numtriggers;
+  std::vector<std::pair<int, int>> cells;
+  for (int i = 0; i < count; i++)
+    if (table[i].state == state) cells.push_back({table[i].x, table[i].y});
+  return cells;
+}

@@ -29,85 +29,91 @@ inline const std::vector<Opener>& openers() {
   return table;
 }
 
-// Triggers each chapter must let the player step on.
+// Triggers each chapter must let the player step on. No cells: the cells the chapter's own
+// set-up gives the state (setupcells in src/story). Cells are written here only where a
+// scene places the trigger after the set-up (the hall, the passage, the necklace, the
+// beds, the garden door), or where the set-up also places cells that never fire.
 struct Trigger { const char* chapter; int state; std::vector<Cell> cells; };
 inline const std::vector<Trigger>& triggers() {
   static const std::vector<Trigger> table = {
-    {"opening", 139, {{2, 56}}},
-    {"opening", 100, {{10, 52}, {11, 52}, {12, 52}}},
-    {"opening", 140, {{10, 34}, {11, 34}, {12, 34}}},
+    {"opening", 139, {}},
+    {"opening", 100, {}},
+    {"opening", 140, {}},
     {"opening", 5020, {{11, 30}}},
     {"opening, door shut", 5030, {{13, 22}, {14, 22}, {15, 22}}},
     {"opening, door shut", 5040, {{18, 22}, {19, 22}, {20, 22}}},
-    {"first day", 226, {{17, 14}, {17, 15}, {17, 16}}},
+    {"first day", 226, {}},
     {"first day", 238, {{13, 17}}},
     {"first day", 240, {{13, 19}}},
     {"first day", 270, {{13, 25}, {15, 25}}},
-    {"second day", 238, {{13, 17}}},
-    {"second day", 711, {{5, 10}, {6, 10}}},
+    {"second day", 238, {}},
+    {"second day", 711, {}},
     {"second day", 5000, {{13, 19}}},
     {"second day", 720, {{13, 25}, {15, 25}}},
-    {"second night", 1112, {{11, 12}}},
-    {"third day", 238, {{13, 17}}},
-    {"third day", 1350, {{13, 6}}},
+    {"second night", 1112, {}},
+    {"third day", 238, {}},
+    {"third day", 1350, {}},
     {"third day", 1370, {{13, 25}, {15, 25}}},
-    {"third night", 1520, {{13, 6}}},
+    {"third night", 1520, {}},
     {"fourth day", 1720, {{21, 6}}},
     {"fourth day", 1721, {{21, 7}}},
     {"fourth day", 238, {{13, 17}}},
     {"fourth day", 1850, {{13, 25}, {15, 25}}},
-    {"fourth night", 2118, {{21, 5}}},
-    {"fifth day", 238, {{13, 17}}},
-    // (28, 11) and (28, 15) stand in the kingdom door's wall and never fire; the rest fence the door.
+    {"fourth night", 2118, {}},
+    {"fifth day", 238, {}},
+    // The set-up also puts (28, 11) and (28, 15) in the kingdom door's wall, where they never
+    // fire; these fence the door.
     {"fifth day", 2500, {{32, 8}, {32, 9}, {32, 10}, {32, 11}, {32, 12}, {32, 13}, {32, 14}, {32, 15},
                          {32, 16}, {32, 17}, {29, 11}, {30, 11}, {31, 11}, {33, 11}, {34, 11},
                          {35, 11}, {36, 11}, {37, 11}, {29, 15}, {30, 15}, {31, 15}, {33, 15},
                          {34, 15}, {35, 15}, {36, 15}, {37, 15}}},
-    {"final room", 2700, {{28, 30}}},
+    {"final room", 2700, {}},
   };
   return table;
 }
 
-// Objects each chapter must let the player face within reach.
+// Objects each chapter must let the player face within reach; no cells, as for triggers,
+// means the set-up's own; cells are written only for objects a scene places later (the bed
+// on the arrival night, the treasury door once the bookcase moves).
 struct Object { const char* chapter; int state; std::vector<Cell> cells; };
 inline const std::vector<Object>& objects() {
   static const std::vector<Object> table = {
-    {"opening", 5, {{14, 23}}},
-    {"opening, door shut", 6, {{19, 23}}},
+    {"opening", 5, {}},
+    {"opening, door shut", 6, {}},
     {"opening, door shut", 7, {{23, 20}, {23, 21}, {22, 20}, {22, 21}}},
-    {"first day", 215, {{13, 18}}},
-    {"first day", 230, {{20, 14}}},
-    {"first day", 213, {{11, 12}}},
-    {"first day", 211, {{13, 6}, {21, 6}, {24, 8}}},
+    {"first day", 215, {}},
+    {"first day", 230, {}},
+    {"first day", 213, {}},
+    {"first day", 211, {}},
     {"first day", 221, {{15, 15}}},
-    {"first night", 415, {{13, 18}}},
-    {"first night", 417, {{16, 23}}},
-    {"first night", 431, {{16, 18}, {15, 18}}},
-    {"first night", 433, {{11, 18}, {10, 18}}},
-    {"first night", 435, {{11, 23}, {10, 23}}},
-    {"first night", 437, {{8, 19}, {8, 20}}},
-    {"first night", 439, {{8, 21}, {8, 22}}},
-    {"first night", 445, {{20, 14}}},
-    {"second day", 708, {{11, 12}}},
-    {"second day", 706, {{13, 18}}},
-    {"second day", 300, {{2, 10}}},
-    {"second night", 114, {{15, 15}}},
-    {"second night", 1115, {{9, 8}, {7, 8}, {7, 11}, {6, 12}, {3, 10}, {2, 11}}},
-    {"third day", 245, {{13, 18}}},
-    {"third day", 1320, {{11, 2}}},
-    {"third day", 800, {{2, 10}}},
-    {"third night", 1530, {{11, 2}}},
-    {"fourth day", 1770, {{13, 18}}},
-    {"fourth day", 1715, {{2, 10}}},
-    {"fourth day", 1725, {{29, 5}}},
-    {"fourth night", 2120, {{25, 3}}},
-    {"fourth night", 2122, {{29, 5}}},
-    {"fourth night", 411, {{24, 8}}},
-    {"fifth day", 245, {{13, 18}}},
-    {"fifth day", 119, {{28, 13}}},
-    {"final room", 120, {{28, 30}}},
-    {"ending", 118, {{24, 8}}},
-    {"ending", 121, {{26, 42}}},
+    {"first night", 415, {}},
+    {"first night", 417, {}},
+    {"first night", 431, {}},
+    {"first night", 433, {}},
+    {"first night", 435, {}},
+    {"first night", 437, {}},
+    {"first night", 439, {}},
+    {"first night", 445, {}},
+    {"second day", 708, {}},
+    {"second day", 706, {}},
+    {"second day", 300, {}},
+    {"second night", 114, {}},
+    {"second night", 1115, {}},
+    {"third day", 245, {}},
+    {"third day", 1320, {}},
+    {"third day", 800, {}},
+    {"third night", 1530, {}},
+    {"fourth day", 1770, {}},
+    {"fourth day", 1715, {}},
+    {"fourth day", 1725, {}},
+    {"fourth night", 2120, {}},
+    {"fourth night", 2122, {}},
+    {"fourth night", 411, {}},
+    {"fifth day", 245, {}},
+    {"fifth day", 119, {}},
+    {"final room", 120, {}},
+    {"ending", 118, {}},
+    {"ending", 121, {}},
   };
   return table;
 }
@@ -218,21 +224,6 @@ inline const std::vector<SpriteWalk>& spritewalks() {
     {"112 to the porch", 11.5, 50.5, 0, -0.25, 'y', 33.6, {}},
     {"149 through the front door", 11.5, 33.6, 0, -0.35, 'y', 25.5, {{11, 32, 0}}},
     {"150 into the corridor", 11.5, 25.2, 0.1, 0, 'X', 12.5, {{11, 32, 0}}},
-  };
-  return table;
-}
-
-// Where the player stands at the start of a scene or a chapter.
-struct Pose { const char* what; double x, y; };
-inline const std::vector<Pose>& poses() {
-  static const std::vector<Pose> table = {
-    {"arrival", 9.5, 65.5},
-    {"Orlena's bed", 23.5, 19.5},
-    {"first night", 19.5, 21.0},
-    {"second night", 19.5, 14.5},
-    {"third night", 3.5, 10.5},
-    {"fourth night", 12.5, 2.5},
-    {"ending", 22.5, 8.5},
   };
   return table;
 }

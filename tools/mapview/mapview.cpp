@@ -175,12 +175,21 @@ int main(int argc, char** argv) {
 
   // Story marks: triggers yellow squares, objects cyan frames, start poses magenta.
   using namespace storyneeds;
+  // A row with no cells stands for the cells the chapter's own set-up gives its state.
+  auto cellsof = [](const char* name, int state, const std::vector<Cell>& cells, bool objects) {
+    if (!cells.empty()) return cells;
+    std::vector<Cell> out;
+    for (const ChapterWorld& ch : chapterworlds())
+      if (std::string(ch.name) == name)
+        for (auto [x, y] : setupcells(ch, state, objects)) out.push_back({x, y});
+    return out;
+  };
   for (const Trigger& t : triggers())
     if (only.empty() || only == t.chapter)
-      for (Cell c : t.cells) cv.box(cx(c.x) + 2, cy(c.y) + 2, cx(c.x) + 4, cy(c.y) + 4, {255, 240, 0});
+      for (Cell c : cellsof(t.chapter, t.state, t.cells, false)) cv.box(cx(c.x) + 2, cy(c.y) + 2, cx(c.x) + 4, cy(c.y) + 4, {255, 240, 0});
   for (const Object& o : objects())
     if (only.empty() || only == o.chapter)
-      for (Cell c : o.cells) cv.frame(cx(c.x) + 1, cy(c.y) + 1, cx(c.x + 1) - 1, cy(c.y + 1) - 1, {0, 230, 255});
+      for (Cell c : cellsof(o.chapter, o.state, o.cells, true)) cv.frame(cx(c.x) + 1, cy(c.y) + 1, cx(c.x + 1) - 1, cy(c.y + 1) - 1, {0, 230, 255});
   for (const ChapterWorld& ch : chapterworlds())
     if (only.empty() || only == ch.name) cv.box(cx(ch.x) - 2, cy(ch.y) - 2, cx(ch.x) + 2, cy(ch.y) + 2, {255, 0, 255});
 
