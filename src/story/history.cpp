@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "audio/audio.h"
 #include "gfx/frameclock.h"
 #include "render/render.h"
 #include "story/game.h"
@@ -54,6 +55,7 @@ bool openhistory() {
   if (!pressed || !historyallowed()) return false;
   historyopen = true;
   historyscroll = 0;
+  sound_walk(false);  // the footsteps stop with the walk
   drawhistory();  // over the frame just shown, so the panel answers the key at once
   gfx::redraw();
   return true;
