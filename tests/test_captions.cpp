@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "audio/audio.h"
@@ -12,6 +13,7 @@
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "story/game.h"
 #include "world/textures.h"
@@ -60,6 +62,22 @@ TEST(CaptionTable, OneShortRowForEverySound) {
   for (int i : {SOUND_PRISONER, SOUND_CLOCK, SOUND_DOOR, SOUND_BOOKCASE})
     EXPECT_NE(caption(FAMILY_PLACED, i), "") << "placed " << i;
   for (int n = 0; n < EFFECTCOUNT; n++) EXPECT_NE(caption(FAMILY_EFFECT, n), "") << "effect " << n;
+}
+
+// Off without a settings file, on only when it says so.
+TEST(CaptionSetting, OnlyCaptionsOnTurnsThemOn) {
+  const struct { const char* line; bool on; } cases[] = {
+      {"", false}, {"captions = on", true}, {"captions = off", false}};
+  for (const auto& c : cases) {
+    settings = Settings();
+    std::ostringstream report;
+    ASSERT_TRUE(parsesettings(c.line, "settings.ini", settings, report)) << c.line;
+    captionson = !c.on;
+    applysettings();
+    EXPECT_EQ(captionson, c.on) << c.line;
+  }
+  settings = Settings();
+  applysettings();
 }
 
 class Captions : public ::testing::Test {
