@@ -10,8 +10,8 @@ const StateRow rows[] = {
        cleartables();
        set_player(0);
        mode(MODE_LOCKED);
-       turnto(HALF);
-       moveto(22.5, 8.5);
+       turnto(START_ENDING.heading);
+       moveto(START_ENDING.x, START_ENDING.y);
        next();
      }},
     {2751, [] {

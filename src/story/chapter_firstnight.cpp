@@ -35,8 +35,8 @@ const StateRow rows[] = {
     {405, [] {
        boxm(SPEAKER_ORLENA, "Good night, my lord. I will try.",
                          "But I think the young man will come.");
-       moveto(19.5, 21.0);
-       turnto(HALF);
+       moveto(START_FIRSTNIGHT.x, START_FIRSTNIGHT.y);
+       turnto(START_FIRSTNIGHT.heading);
        set_player(0);
      }},
     {406, [] { do_fadein(); }},

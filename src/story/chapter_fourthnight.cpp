@@ -33,8 +33,8 @@ const StateRow rows[] = {
     // Her last word, and the night passes to Jeff in the armory, by the empty rack.
     {2110, [] {
        boxm(SPEAKER_ORLENA, "As you wish, my lord. Good night.");
-       changedir(-realdir);
-       moveto(12.5, 2.5);
+       changedir(-realdir);  // heading 0
+       moveto(START_FOURTHNIGHT.x, START_FOURTHNIGHT.y);
        set_player(0);
      }},
     {2111, [] { do_fadein(); }},

@@ -9,8 +9,8 @@ const StateRow rows[] = {
        backdrop = BACKDROP_SKY;
        game.placeDoors("ccccccccccc");
        halldoors();
-       turnto(0.0f);
-       moveto(9.5, 65.5);
+       turnto(START_ARRIVAL.heading);
+       moveto(START_ARRIVAL.x, START_ARRIVAL.y);
        jump(130);
        set_reverb(REVERB_PLAIN);
      }},

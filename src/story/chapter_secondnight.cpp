@@ -27,9 +27,9 @@ const StateRow rows[] = {
     {1105, [] {
        emptyworld();
        boxm(SPEAKER_ORLENA, "Good night, my lord.");
-       turnto(HALF);
+       turnto(START_SECONDNIGHT.heading);
        set_player(0);
-       moveto(19.5, 14.5);
+       moveto(START_SECONDNIGHT.x, START_SECONDNIGHT.y);
      }},
     {1106, [] { do_fadein(); }},
     {1107, [] {

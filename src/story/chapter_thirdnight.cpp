@@ -21,8 +21,8 @@ const StateRow rows[] = {
     {1505, [] {
        boxm(SPEAKER_ORLENA, "Then... I do not know, my lord.");
        set_player(0);
-       turnto(HALF);
-       moveto(3.5, 10.5);
+       turnto(START_THIRDNIGHT.heading);
+       moveto(START_THIRDNIGHT.x, START_THIRDNIGHT.y);
      }},
     {1506, [] { do_fadein(); }},
     {1507, [] {

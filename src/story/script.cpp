@@ -157,7 +157,7 @@ void turnto(float angle) {
 }
 void bedside() {
   changedir(-realdir);
-  moveto(23.5, 19.5);
+  moveto(START_BEDSIDE.x, START_BEDSIDE.y);
 }
 void morning() {
   bedside();

@@ -92,6 +92,16 @@ void stepx(double step, double target);  // Step x by step until past target (by
 void stepy(double step, double target);
 void walkback();                         // back out of the passage: y + 0.1 until past 20.5
 
+// Where the chapters put the player as they begin; the chapter worlds start there too.
+struct Place { double x, y; float heading; };
+const Place START_ARRIVAL = {9.5, 65.5, 0.0f};      // Jeff on the lane
+const Place START_BEDSIDE = {23.5, 19.5, 0.0f};     // Orlena's bedside, where her days begin
+const Place START_FIRSTNIGHT = {19.5, 21.0, HALF};  // Jeff in the bedroom
+const Place START_SECONDNIGHT = {19.5, 14.5, HALF}; // in the treasury
+const Place START_THIRDNIGHT = {3.5, 10.5, HALF};   // in the torture chamber
+const Place START_FOURTHNIGHT = {12.5, 2.5, 0.0f};  // in the armory
+const Place START_ENDING = {22.5, 8.5, HALF};       // in the north gallery by the gate
+
 // Poses that several chapters share.
 void turnto(float angle);  // face angle at once, whichever way the player faced before
 void bedside();            // at Orlena's bedside facing 0, where her days begin

@@ -1,23 +1,27 @@
 // Each chapter's world as its own set-up states build it, for the map tools and the map test.
 #include "story/script.h"
 
+static ChapterWorld W(const char* name, std::vector<int> states, const Place& p) {
+  return {name, std::move(states), p.x, p.y, p.heading};
+}
+
 const std::vector<ChapterWorld>& chapterworlds() {
   // The ending is built on the final room as its last scene leaves it, the final door gone.
   static const std::vector<ChapterWorld> table = {
-      // name                  set-up states              x     y     heading
-      {"opening",              {1, 136},                  9.5,  65.5, 0},
+      // name                  set-up states              where the player starts
+      W("opening",             {1, 136},                  START_ARRIVAL),
       {"opening, door shut",   {1, 136, 5023},            11.5, 30.5, HALF},
-      {"first day",            {210},                     23.5, 19.5, 0},
-      {"first night",          {410},                     19.5, 21.0, HALF},
-      {"second day",           {710},                     23.5, 19.5, 0},
-      {"second night",         {1110},                    19.5, 14.5, HALF},
-      {"third day",            {1310},                    23.5, 19.5, 0},
-      {"third night",          {1510},                    3.5,  10.5, HALF},
-      {"fourth day",           {1710},                    23.5, 19.5, 0},
-      {"fourth night",         {2115},                    12.5, 2.5,  0},
-      {"fifth day",            {2410},                    23.5, 19.5, 0},
-      {"final room",           {2620},                    23.5, 19.5, 0},
-      {"ending",               {2620, 2732, 2750, 2751},  22.5, 8.5,  HALF},
+      W("first day",           {210},                     START_BEDSIDE),
+      W("first night",         {410},                     START_FIRSTNIGHT),
+      W("second day",          {710},                     START_BEDSIDE),
+      W("second night",        {1110},                    START_SECONDNIGHT),
+      W("third day",           {1310},                    START_BEDSIDE),
+      W("third night",         {1510},                    START_THIRDNIGHT),
+      W("fourth day",          {1710},                    START_BEDSIDE),
+      W("fourth night",        {2115},                    START_FOURTHNIGHT),
+      W("fifth day",           {2410},                    START_BEDSIDE),
+      W("final room",          {2620},                    START_BEDSIDE),
+      W("ending",              {2620, 2732, 2750, 2751},  START_ENDING),
   };
   return table;
 }
