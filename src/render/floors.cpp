@@ -201,18 +201,23 @@ static void bandrows(Band& b, int top) {
   alignas(16) int texel[BAND], cell[BAND];
   alignas(16) uint32_t fl[BAND] = {}, ce[BAND] = {};
   const int shaded = (b.n + 3) & ~3;
-  int marked[BAND];  // the last cell each column marked seen: rows in a run share one
-  for (int i = 0; i < b.n; i++) marked[i] = -1;
+  // Cells seen are gathered and marked after the band, out of the way of the row loop.
+  static int seen[BAND * (SCREENH / 2)];  // a column marks at most once a row, on 120 rows
+  int nseen = 0;
+  const bool record = recordseen;
   for (int y = top; y <= h; y++) {
     lookups(b, y, texel, cell);
     for (int i = 0; i < b.n; i++) {
-      if (cell[i] != b.lastcell[i]) {
+      // A cell is seen where a column's drawn rows enter it: at a change of cell, or on
+      // the column's first row when the cell was entered in the rows above it.
+      if (cell[i] != b.lastcell[i] || y == b.from[i]) {
         b.lastcell[i] = cell[i];
         int f = slotof(floors[cell[i]]), g = slotof(ceilings[cell[i]]);
         b.hasf[i] = f != 0;
         b.hasg[i] = g != 0;
         b.ftex[i] = slottexels[f];
         b.gtex[i] = slottexels[g];
+        if (record && (f || g) && y >= b.from[i]) seen[nseen++] = cell[i];
       }
       fl[i] = b.ftex[i][texel[i]];
       ce[i] = b.gtex[i][texel[i]];
@@ -221,10 +226,6 @@ static void bandrows(Band& b, int top) {
     shaderow(ce, shaded, y);
     for (int i = 0; i < b.n; i++) {
       if (y < b.from[i]) continue;
-      if ((b.hasf[i] || b.hasg[i]) && recordseen && cell[i] != marked[i]) {
-        marked[i] = cell[i];
-        markseenat(cell[i]);
-      }
       uint32_t* column = b.column[i];
       if (b.hasf[i]) {
         uint32_t c = fl[i];
@@ -238,6 +239,7 @@ static void bandrows(Band& b, int top) {
       }
     }
   }
+  for (int k = 0; k < nseen; k++) markseenat(seen[k]);
 }
 
 static const uint32_t nothingwithheld[SCREENH] = {};
