@@ -330,11 +330,16 @@ TEST(Chapters, PlacesOutOfTurnStayOutOfReach) {
 
 TEST(Chapters, TriggersTheStoryReliesOnCannotBeWalkedAround) {
   for (const Funnel& f : funnels()) {
+    std::string what = std::to_string(f.state) + " " + f.what;
+    std::vector<Cell> blocked;
+    for (const Trigger& t : triggers())
+      if (t.state == f.state && std::string(t.chapter) == f.chapter) blocked = cellsof(t.chapter, t.state, t.cells, false);
+    ASSERT_FALSE(blocked.empty()) << f.chapter << ", " << what << ": no such trigger";
     World open = setup(chapter(f.chapter), {}, f.x, f.y);
-    for (Cell c : f.beyond) ASSERT_TRUE(open.reach(c)) << f.what << ": " << at(c) << " is never reached at all";
-    World w = setup(chapter(f.chapter), f.blocked, f.x, f.y);
-    for (Cell c : f.beyond) EXPECT_FALSE(w.reach(c)) << f.chapter << ", " << f.what << ": " << at(c) << " reached around it";
-    for (Cell c : f.unfaceable) EXPECT_FALSE(w.faceable(c)) << f.chapter << ", " << f.what << ": " << at(c) << " faced around it";
+    for (Cell c : f.beyond) ASSERT_TRUE(open.reach(c)) << what << ": " << at(c) << " is never reached at all";
+    World w = setup(chapter(f.chapter), blocked, f.x, f.y);
+    for (Cell c : f.beyond) EXPECT_FALSE(w.reach(c)) << f.chapter << ", " << what << ": " << at(c) << " reached around it";
+    for (Cell c : f.unfaceable) EXPECT_FALSE(w.faceable(c)) << f.chapter << ", " << what << ": " << at(c) << " faced around it";
   }
 }
 

@@ -149,30 +149,27 @@ inline const std::vector<Forbidden>& unfaceable() {
   return table;
 }
 
-// Triggers that must be stepped on: with their cells blocked, the places beyond stay out of reach.
+// Triggers that must be stepped on: with the cells of the chapter's trigger of `state` blocked,
+// the places beyond stay out of reach.
 struct Funnel {
-  const char* chapter; const char* what; double x, y;  // where the player comes from
-  std::vector<Cell> blocked, beyond, unfaceable;
+  const char* chapter; int state; const char* what; double x, y;  // where the player comes from
+  std::vector<Cell> beyond, unfaceable;
 };
 inline const std::vector<Funnel>& funnels() {
   static const std::vector<Funnel> table = {
-    {"opening", "139 before the meeting", 9.5, 65.5, {{2, 56}}, {{10, 53}, {11, 52}}, {}},
-    {"opening", "100 on the bridge", 9.5, 65.5, {{10, 52}, {11, 52}, {12, 52}}, {{11, 51}, {11, 34}}, {}},
-    {"opening", "140 before the porch", 11.5, 40.5, {{10, 34}, {11, 34}, {12, 34}}, {{11, 33}}, {}},
-    {"opening", "5020 in the hall", 11.5, 31.5, {{11, 30}}, {{11, 25}, {14, 24}}, {}},
-    {"first day", "going to bed from the library", 14.5, 24.5, {{13, 25}, {15, 25}}, {{19, 24}, {11, 30}}, {}},
-    {"first day", "going to bed from the hall", 11.5, 28.5, {{13, 25}, {15, 25}}, {{14, 24}, {19, 24}}, {}},
-    {"first day", "238 inside the passage", 13.5, 19.5, {{13, 17}}, {{13, 16}}, {}},
-    {"first day", "240 in front of the bookcase", 13.5, 16.5, {{13, 19}}, {{12, 20}, {14, 24}}, {}},
-    {"second day", "711 before the prisoner", 12.5, 12.5, {{5, 10}, {6, 10}}, {{4, 10}}, {{2, 10}}},
-    {"third day", "1350 in the armory doorway", 13.5, 8.5, {{13, 6}}, {{13, 5}}, {{11, 2}}},
-    {"third night", "1520 in the armory doorway", 3.5, 10.5, {{13, 6}}, {{13, 5}}, {{11, 2}}},
-    {"fourth night", "2118 in the garden", 12.5, 2.5, {{21, 5}}, {{22, 5}}, {{25, 3}, {29, 5}}},
-    {"fifth day", "2500 around the kingdom door", 27.5, 13.5,
-     {{32, 8}, {32, 9}, {32, 10}, {32, 11}, {32, 12}, {32, 13}, {32, 14}, {32, 15}, {32, 16}, {32, 17},
-      {29, 11}, {30, 11}, {31, 11}, {33, 11}, {34, 11}, {35, 11}, {36, 11}, {37, 11},
-      {29, 15}, {30, 15}, {31, 15}, {33, 15}, {34, 15}, {35, 15}, {36, 15}, {37, 15}},
-     {{33, 13}, {40, 8}, {40, 17}}, {}},
+    {"opening", 139, "before the meeting", 9.5, 65.5, {{10, 53}, {11, 52}}, {}},
+    {"opening", 100, "on the bridge", 9.5, 65.5, {{11, 51}, {11, 34}}, {}},
+    {"opening", 140, "before the porch", 11.5, 40.5, {{11, 33}}, {}},
+    {"opening", 5020, "in the hall", 11.5, 31.5, {{11, 25}, {14, 24}}, {}},
+    {"first day", 270, "going to bed from the library", 14.5, 24.5, {{19, 24}, {11, 30}}, {}},
+    {"first day", 270, "going to bed from the hall", 11.5, 28.5, {{14, 24}, {19, 24}}, {}},
+    {"first day", 238, "inside the passage", 13.5, 19.5, {{13, 16}}, {}},
+    {"first day", 240, "in front of the bookcase", 13.5, 16.5, {{12, 20}, {14, 24}}, {}},
+    {"second day", 711, "before the prisoner", 12.5, 12.5, {{4, 10}}, {{2, 10}}},
+    {"third day", 1350, "in the armory doorway", 13.5, 8.5, {{13, 5}}, {{11, 2}}},
+    {"third night", 1520, "in the armory doorway", 3.5, 10.5, {{13, 5}}, {{11, 2}}},
+    {"fourth night", 2118, "in the garden", 12.5, 2.5, {{22, 5}}, {{25, 3}, {29, 5}}},
+    {"fifth day", 2500, "around the kingdom door", 27.5, 13.5, {{33, 13}, {40, 8}, {40, 17}}, {}},
   };
   return table;
 }
