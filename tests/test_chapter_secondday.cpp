@@ -120,7 +120,7 @@ TEST_F(Play, ThePrisonerSpeaksOnceThenOnlyTaunts) {
     act();
     ASSERT_EQ(game.state, 800);
     frame();
-    EXPECT_EQ(game.speaker, 4);
+    EXPECT_EQ(game.speaker, SPEAKER_PRISONER);
     EXPECT_EQ(game.numlines, 2);
     until();
     EXPECT_EQ(objectsat(2, 10), std::vector<std::string>({"800 Talk to prisoner"}));

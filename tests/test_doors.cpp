@@ -151,7 +151,7 @@ TEST_F(Doors, LockedDoorSaysSoAndStaysLocked) {
   EXPECT_EQ(game.gamemode, 1);
   EXPECT_TRUE(game.textboxon);
   EXPECT_EQ(game.textboxtype, 2);
-  EXPECT_EQ(game.speaker, 0);
+  EXPECT_EQ(game.speaker, SPEAKER_JEFF);
   EXPECT_EQ(game.numlines, 1);
   EXPECT_EQ(game.nextstate, 412);
 

@@ -174,7 +174,7 @@ TEST_F(Story, SpeakerColoursPulseWithD) {
 }
 
 TEST_F(Story, ThePrisonersRedFlickers) {
-  game.speaker = 4;
+  game.speaker = SPEAKER_PRISONER;
   bool changed = false;
   gfx::ColorRGB first = game.getcol(0);
   for (int i = 0; i < 50; i++) {
