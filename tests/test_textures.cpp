@@ -139,7 +139,9 @@ TEST(Textures, RepeatingSurfacesTile) {
   for (const Case& c : cases) {
     Tex t = load(c.number);
     EXPECT_EQ(seamexcess(t, t, false), 0) << texturenames[c.number] << " left edge against right edge";
-    if (c.vertical) EXPECT_EQ(seamexcess(t, t, true), 0) << texturenames[c.number] << " top edge against bottom edge";
+    if (c.vertical) {
+      EXPECT_EQ(seamexcess(t, t, true), 0) << texturenames[c.number] << " top edge against bottom edge";
+    }
   }
 }
 
