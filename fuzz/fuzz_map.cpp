@@ -9,24 +9,20 @@
 #include "world/world.h"
 
 namespace {
-std::string path;
-void removefile() { unlink(path.c_str()); }
+const ScratchFile* file = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  path = scratchpath("map");
-  atexit(removefile);
+  static const ScratchFile scratch("map");
+  file = &scratch;
   if (!freopen("/dev/null", "w", stdout)) abort();  // the reader's messages, once per input
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) abort();
-  fwrite(data, 1, size, f);
-  fclose(f);
+  file->write(data, size);
   mapWidth = mapHeight = 1;
-  loadmapfile(path);
+  loadmapfile(file->path);
   if (mapWidth < 1 || mapWidth > MAPSIZE || mapHeight < 1 || mapHeight > MAPSIZE) abort();
   return 0;
 }

@@ -12,8 +12,7 @@
 
 namespace {
 FMOD_SYSTEM* sys = nullptr;
-std::string path;
-void removefile() { unlink(path.c_str()); }
+const ScratchFile* file = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -21,22 +20,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   soundlib_use_test_device(&device);
   if (FMOD_System_Create(&sys) != FMOD_OK || FMOD_System_Init(sys, 8, FMOD_INIT_NORMAL, nullptr) != FMOD_OK)
     abort();
-  path = scratchpath("sound");
-  atexit(removefile);
+  static const ScratchFile scratch("sound");
+  file = &scratch;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) abort();
-  fwrite(data, 1, size, f);
-  fclose(f);
+  file->write(data, size);
   const FMOD_MODE modes[] = {FMOD_3D | FMOD_SOFTWARE, FMOD_3D | FMOD_SOFTWARE, FMOD_2D | FMOD_SOFTWARE,
                              FMOD_2D | FMOD_SOFTWARE | FMOD_CREATESTREAM};
   std::vector<FMOD_SOUND*> sounds;
   for (FMOD_MODE mode : modes) {
     FMOD_SOUND* s = nullptr;
-    if (FMOD_System_CreateSound(sys, path.c_str(), mode, nullptr, &s) != FMOD_OK) continue;
+    if (FMOD_System_CreateSound(sys, file->path.c_str(), mode, nullptr, &s) != FMOD_OK) continue;
     FMOD_Sound_SetMode(s, FMOD_LOOP_NORMAL);
     FMOD_CHANNEL* ch = nullptr;
     FMOD_System_PlaySound(sys, FMOD_CHANNEL_FREE, s, false, &ch);

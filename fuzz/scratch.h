@@ -2,6 +2,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -18,3 +19,17 @@ inline std::string scratchpath(const char* target, bool folder = false) {
   }
   return name;
 }
+
+// A scratch file of one target's whole life: made at start, removed at exit, rewritten with
+// each input for the readers that take a path.
+struct ScratchFile {
+  std::string path;
+  explicit ScratchFile(const char* target) : path(scratchpath(target)) {}
+  ~ScratchFile() { unlink(path.c_str()); }
+  void write(const unsigned char* data, size_t size) const {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) abort();
+    fwrite(data, 1, size, f);
+    fclose(f);
+  }
+};

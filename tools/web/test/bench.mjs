@@ -1,20 +1,13 @@
 // Runs the frame benchmark built for the browser in headless Chromium and prints its table.
 // Usage: node bench.mjs URL   (URL of bench.html, e.g. http://127.0.0.1:8000/bench.html?frames=300)
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launchchromium } from './chromium.mjs';
 
 const url = process.argv[2];
 if (!url) {
   console.error('usage: node bench.mjs URL');
   process.exit(2);
 }
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orlena-chromium-'));
-const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new', args });
+const { browser, close } = await launchchromium();
 const page = await browser.newPage();
 let status = null;
 page.on('pageerror', (e) => { console.log('page error: ' + e); status = 1; });
@@ -25,6 +18,5 @@ const finished = new Promise((done) => page.on('console', (m) => {
 }));
 await page.goto(url, { waitUntil: 'load' });
 await Promise.race([finished, new Promise((r) => setTimeout(r, 600000))]);
-await browser.close();
-fs.rmSync(profile, { recursive: true, force: true });
+await close();
 process.exit(status === 0 ? 0 : 1);

@@ -3,9 +3,7 @@
 // TITLE2/TITLE3: the native title screen with START / with CONTINUE (snapshot --title 2|3);
 // OPENING: the native view where a new game begins (snapshot 9.5 65.5 0 --state 1 --frames 1).
 import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launchchromium } from './chromium.mjs';
 
 const [url, title2png, title3png, openingpng] = process.argv.slice(2);
 if (!url || !openingpng) {
@@ -14,11 +12,7 @@ if (!url || !openingpng) {
 }
 const SAVEFILE = '/home/web_user/.local/share/orlena/save.dat';
 const TEXTBOX = [16, 16, 16];  // the text box's colour, and the title's background
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orlena-chromium-'));
-const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new', args });
+const { browser, close } = await launchchromium();
 const page = await browser.newPage();
 await page.setViewport({ width: 800, height: 600 });
 // Every AudioContext the page makes is kept where the checks can see it.
@@ -160,7 +154,6 @@ check('after a reload the title offers CONTINUE', kept === 1 && r.same && contin
 // 5. Nothing went wrong in the page.
 check('no uncaught error in the page', pageErrors.length === 0, pageErrors.join(' | '));
 
-await browser.close();
-fs.rmSync(profile, { recursive: true, force: true });
+await close();
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
