@@ -3,7 +3,7 @@
 
 #include "gfx/gfx.h"
 
-double ftime = 0, foldTime = 0;
+double frameclock::ftime = 0, frameclock::foldTime = 0;
 
 void tickframeclock() {
   foldTime = ftime;

@@ -2,7 +2,13 @@
 #pragma once
 
 // Walking and the fades move by ftime - foldTime, so they keep their pace at any frame rate.
+// Kept in a namespace because the C library has a function called ftime: as a plain global
+// the name clashes with it wherever a runtime (the sanitizers' does) defines that function.
+namespace frameclock {
 extern double ftime, foldTime;
+}
+using frameclock::ftime;
+using frameclock::foldTime;
 
 // Moves the clock on to now; called once a frame, after the view is presented.
 void tickframeclock();
