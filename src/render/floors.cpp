@@ -121,11 +121,13 @@ void preparefloors() {
 // A band of common columns, cast row by row. Each column keeps the textures of the last cell
 // it met (neighbouring rows mostly share a cell); blanktexture stands in where a cell has no
 // floor or ceiling, whose pixels are not stored. The band is padded to an even count with a
-// column that never starts.
+// column that never starts. Above its start a column is in no cell (-1) and draws nothing,
+// so entering its first drawn cell is a change of cell like any other.
 const int BAND = 16;
 struct Band {
   alignas(16) double wallDist[BAND], fx[BAND], fy[BAND];
-  int n, from[BAND], lastcell[BAND];
+  alignas(16) int from[BAND];
+  int n, lastcell[BAND];
   const uint32_t *ftex[BAND], *gtex[BAND];
   bool hasf[BAND], hasg[BAND];
   uint32_t* column[BAND];
@@ -136,14 +138,14 @@ struct Band {
 // largest weight (the first row's: rowDist falls down the rows and division keeps that order)
 // bounded, every floor point has |p * 32| < 1.1e7, so texelcoord's and gridcell's guards cannot
 // fire: one conversion per axis serves texel and cell. Rows above a column's start are worked
-// out too and not used (there the conversion may fail, which gives some texel and cell).
+// out too and not used (there the conversion may fail, which gives some texel): their cell is -1.
 static void lookups(const Band& b, int y, int* texel, int* cell) {
   const double rd = rowdist[y];
 #if defined(__SSE2__)
   // Two columns at a time, the same IEEE operations in the same order as one at a time.
   const __m128d rdv = _mm_set1_pd(rd), one = _mm_set1_pd(1.0), k32 = _mm_set1_pd(32.0);
   const __m128d eyeX = _mm_set1_pd(posX), eyeY = _mm_set1_pd(posY);
-  const __m128i last = _mm_set1_epi32(MAPSIZE - 1);
+  const __m128i last = _mm_set1_epi32(MAPSIZE - 1), row = _mm_set1_epi32(y);
   for (int i = 0; i < b.n; i += 2) {
     __m128d w = _mm_div_pd(rdv, _mm_load_pd(b.wallDist + i)), rest = _mm_sub_pd(one, w);
     __m128d px = _mm_add_pd(_mm_mul_pd(w, _mm_load_pd(b.fx + i)), _mm_mul_pd(rest, eyeX));
@@ -157,13 +159,16 @@ static void lookups(const Band& b, int y, int* texel, int* cell) {
     __m128i over = _mm_cmpgt_epi32(c, last);
     c = _mm_or_si128(_mm_andnot_si128(over, c), _mm_and_si128(over, last));
     __m128i at = _mm_add_epi32(_mm_madd_epi16(c, _mm_set1_epi32(MAPSIZE)), _mm_srli_si128(c, 8));
+    const __m128i from = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b.from + i));
+    at = _mm_or_si128(at, _mm_cmpgt_epi32(from, row));  // -1 above the start
     _mm_storel_epi64(reinterpret_cast<__m128i*>(texel + i), tex);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(cell + i), at);
   }
 #else
   const double eyeX = posX, eyeY = posY;
   for (int i = 0; i < b.n; i++) {
-    texel[i] = cell[i] = 0;
+    texel[i] = 0;
+    cell[i] = -1;
     if (y < b.from[i]) continue;  // above the start the conversion could overflow
     double weight = rd / b.wallDist[i];
     int tx = int((weight * b.fx[i] + (1 - weight) * eyeX) * 32);
@@ -208,16 +213,15 @@ static void bandrows(Band& b, int top) {
   for (int y = top; y <= h; y++) {
     lookups(b, y, texel, cell);
     for (int i = 0; i < b.n; i++) {
-      // A cell is seen where a column's drawn rows enter it: at a change of cell, or on
-      // the column's first row when the cell was entered in the rows above it.
-      if (cell[i] != b.lastcell[i] || y == b.from[i]) {
+      // A cell is seen where a column's drawn rows enter it.
+      if (cell[i] != b.lastcell[i]) {
         b.lastcell[i] = cell[i];
         int f = slotof(floors[cell[i]]), g = slotof(ceilings[cell[i]]);
         b.hasf[i] = f != 0;
         b.hasg[i] = g != 0;
         b.ftex[i] = slottexels[f];
         b.gtex[i] = slottexels[g];
-        if (record && (f || g) && y >= b.from[i]) seen[nseen++] = cell[i];
+        if (record && (f || g)) seen[nseen++] = cell[i];
       }
       fl[i] = b.ftex[i][texel[i]];
       ce[i] = b.gtex[i][texel[i]];
@@ -225,7 +229,6 @@ static void bandrows(Band& b, int top) {
     shaderow(fl, shaded, y);
     shaderow(ce, shaded, y);
     for (int i = 0; i < b.n; i++) {
-      if (y < b.from[i]) continue;
       uint32_t* column = b.column[i];
       if (b.hasf[i]) {
         uint32_t c = fl[i];
@@ -252,6 +255,8 @@ static void addcolumn(Band& b, double wallDist, double fx, double fy, int from, 
   b.fy[i] = fy;
   b.from[i] = from;
   b.lastcell[i] = -1;
+  b.hasf[i] = b.hasg[i] = false;
+  b.ftex[i] = b.gtex[i] = blanktexture;
   b.column[i] = column;
   b.keep[i] = keep;
 }
