@@ -123,7 +123,7 @@ void preparefloors() {
 // floor or ceiling, whose pixels are not stored. The band is padded to an even count with a
 // column that never starts. Above its start a column is in no cell (-1) and draws nothing,
 // so entering its first drawn cell is a change of cell like any other.
-const int BAND = 16;
+const int BAND = FLOORBAND;
 struct Band {
   alignas(16) double wallDist[BAND], fx[BAND], fy[BAND];
   alignas(16) int from[BAND];
@@ -261,13 +261,13 @@ static void addcolumn(Band& b, double wallDist, double fx, double fy, int from, 
   b.keep[i] = keep;
 }
 
-void castfloors(const ColumnHit* hits, const uint32_t (*keep)[SCREENH]) {
+void castfloors(const ColumnHit* hits, const uint32_t (*keep)[SCREENH], int x0, int x1) {
   const int h = SCREENH;
-  for (int x0 = 0; x0 < SCREENW; x0 += BAND) {
+  for (int b0 = x0; b0 < x1; b0 += BAND) {
     Band b;
     b.n = 0;
     int top = h + 1;
-    for (int x = x0; x < x0 + BAND && x < SCREENW; x++) {
+    for (int x = b0; x < b0 + BAND && x < x1; x++) {
       const ColumnHit& hit = hits[x];
       double fx, fy;
       if (hit.axis == 0) {

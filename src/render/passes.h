@@ -77,7 +77,9 @@ void worldpass();                                // frame.cpp: walls, floors, ce
 // (see withholdcolumn); null when no dissolve runs.
 void withholdcolumn(int x, uint32_t* keep);      // frame.cpp: the dissolve's mask of column x
 ColumnHit castwall(int x, const uint32_t* keep); // walls.cpp: slice of column x into buffer
-void castfloors(const ColumnHit* hits,           // floors.cpp: floors and ceilings of all columns
-                const uint32_t (*keep)[SCREENH]);
+void castfloors(const ColumnHit* hits,           // floors.cpp: floors and ceilings of columns
+                const uint32_t (*keep)[SCREENH],  // x0 to x1 - 1, cast in bands of FLOORBAND
+                int x0, int x1);
+const int FLOORBAND = 16;
 void preparefloors();                            // floors.cpp: per-frame tables, before castfloor
 void drawsprites();                              // sprites.cpp
