@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ORLENA_AVX2_ROWS 1
+#endif
 #include "player/player.h"
 #include "render/passes.h"
 #include "world/world.h"
@@ -120,12 +124,12 @@ void preparefloors() {
 
 // A band of common columns, cast row by row. Each column keeps the textures of the last cell
 // it met (neighbouring rows mostly share a cell); blanktexture stands in where a cell has no
-// floor or ceiling, whose pixels are not stored. The band is padded to an even count with a
-// column that never starts. Above its start a column is in no cell (-1) and draws nothing,
-// so entering its first drawn cell is a change of cell like any other.
+// floor or ceiling, whose pixels are not stored. The band is padded to a multiple of four
+// columns with columns that never start. Above its start a column is in no cell (-1) and
+// draws nothing, so entering its first drawn cell is a change of cell like any other.
 const int BAND = FLOORBAND;
 struct Band {
-  alignas(16) double wallDist[BAND], fx[BAND], fy[BAND];
+  alignas(32) double wallDist[BAND], fx[BAND], fy[BAND];
   alignas(16) int from[BAND];
   int n, lastcell[BAND];
   const uint32_t *ftex[BAND], *gtex[BAND];
@@ -139,7 +143,42 @@ struct Band {
 // bounded, every floor point has |p * 32| < 1.1e7, so texelcoord's and gridcell's guards cannot
 // fire: one conversion per axis serves texel and cell. Rows above a column's start are worked
 // out too and not used (there the conversion may fail, which gives some texel): their cell is -1.
+#if defined(ORLENA_AVX2_ROWS)
+// The same lookups four columns at a time, on processors that have AVX2 (checked once at run
+// time); the same IEEE operations in the same order, without fused multiply-adds.
+__attribute__((target("avx2"))) static void lookups4(const Band& b, int y, int* texel, int* cell) {
+  const __m256d rdv = _mm256_set1_pd(rowdist[y]), one = _mm256_set1_pd(1.0);
+  const __m256d k32 = _mm256_set1_pd(32.0);
+  const __m256d eyeX = _mm256_set1_pd(posX), eyeY = _mm256_set1_pd(posY);
+  const __m128i last = _mm_set1_epi32(MAPSIZE - 1), row = _mm_set1_epi32(y);
+  const __m128i k31 = _mm_set1_epi32(31), size = _mm_set1_epi32(MAPSIZE);
+  for (int i = 0; i < b.n; i += 4) {
+    __m256d w = _mm256_div_pd(rdv, _mm256_load_pd(b.wallDist + i));
+    __m256d rest = _mm256_sub_pd(one, w);
+    __m256d px = _mm256_add_pd(_mm256_mul_pd(w, _mm256_load_pd(b.fx + i)),
+                               _mm256_mul_pd(rest, eyeX));
+    __m256d py = _mm256_add_pd(_mm256_mul_pd(w, _mm256_load_pd(b.fy + i)),
+                               _mm256_mul_pd(rest, eyeY));
+    __m128i tx = _mm256_cvttpd_epi32(_mm256_mul_pd(px, k32));
+    __m128i ty = _mm256_cvttpd_epi32(_mm256_mul_pd(py, k32));
+    __m128i tex = _mm_add_epi32(_mm_and_si128(tx, k31), _mm_slli_epi32(_mm_and_si128(ty, k31), 5));
+    __m128i cx = _mm_andnot_si128(_mm_srai_epi32(tx, 31), _mm_srai_epi32(tx, 5));
+    __m128i cy = _mm_andnot_si128(_mm_srai_epi32(ty, 31), _mm_srai_epi32(ty, 5));
+    cx = _mm_min_epi32(cx, last);
+    cy = _mm_min_epi32(cy, last);
+    __m128i at = _mm_add_epi32(_mm_mullo_epi32(cx, size), cy);
+    const __m128i from = _mm_load_si128(reinterpret_cast<const __m128i*>(b.from + i));
+    at = _mm_or_si128(at, _mm_cmpgt_epi32(from, row));  // -1 above the start
+    _mm_store_si128(reinterpret_cast<__m128i*>(texel + i), tex);
+    _mm_store_si128(reinterpret_cast<__m128i*>(cell + i), at);
+  }
+}
+#endif
+
 static void lookups(const Band& b, int y, int* texel, int* cell) {
+#if defined(ORLENA_AVX2_ROWS)
+  if (hasavx2()) return lookups4(b, y, texel, cell);
+#endif
   const double rd = rowdist[y];
 #if defined(__SSE2__)
   // Two columns at a time, the same IEEE operations in the same order as one at a time.
@@ -293,7 +332,7 @@ void castfloors(const ColumnHit* hits, const uint32_t (*keep)[SCREENH], int x0, 
       if (from < top) top = from;
     }
     if (b.n == 0) continue;
-    if (b.n % 2) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
+    while (b.n % 4) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
     if (keep) bandrows<true>(b, top);
     else bandrows<false>(b, top);
   }

@@ -44,11 +44,6 @@ __attribute__((target("avx2"))) static void withholdcolumn8(int x, uint32_t* kee
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(keep + y), _mm256_cmpgt_epi32(limit, roll));
   }
 }
-static bool checkavx2() {
-  __builtin_cpu_init();  // needed before the check when it runs among the static initialisers
-  return __builtin_cpu_supports("avx2");
-}
-static const bool hasavx2 = checkavx2();
 #endif
 
 // dissolveroll for four rows at a time: the same hash in 32-bit lanes, and the roll
@@ -56,7 +51,7 @@ static const bool hasavx2 = checkavx2();
 void withholdcolumn(int x, uint32_t* keep) {
   const int below = withheldbelow();
 #if defined(ORLENA_AVX2_MASK)
-  if (hasavx2) return withholdcolumn8(x, keep, below);
+  if (hasavx2()) return withholdcolumn8(x, keep, below);
 #endif
 #if defined(__SSE2__)
   static_assert(SCREENH % 4 == 0, "the column is hashed four rows at a time");

@@ -31,6 +31,14 @@ inline const uint32_t* texels(int t) {
   return texture[t].data();
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether this processor has AVX2, for the passes that have a wider version; asked once.
+inline bool hasavx2() {
+  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return yes;
+}
+#endif
+
 // The dissolve's own roll for pixel (x, y) this frame, 0..99: a hash of the pixel and the frame
 // number, so no lock is taken per pixel and the story's rand() does not depend on the drawing.
 extern uint32_t dissolveframe;  // advanced once per frame by drawview
