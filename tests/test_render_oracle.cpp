@@ -2,7 +2,9 @@
 // the screen, on poses of the real castle, on awkward poses, and on frames of the whole story.
 #include "playthrough_story.h"
 #include "render_oracle.h"
+#include "render/passes.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -85,9 +87,16 @@ const Pose POSES[] = {
   {12.5, 40.5, 1.5707597,  "frontgarden"},
 };
 
-// Each place under each way of lighting and clearing, two frames each (the first lays the
-// backdrop the second is drawn over), and a dissolve part-way.
-TEST_F(Oracle, CastlePosesMatchPixelForPixel) {
+// The wide passes where the processor has them, and the plain ones they stand in for.
+std::vector<bool> widths() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool cpu = widepasses;
+  if (cpu) return {true, false};
+#endif
+  return {false};
+}
+
+void castleposes() {
   struct Look { float light; int shadows, backdrop, mode; float blackness; };
   const Look looks[] = {
     {1.0f, 0, 1, 0, 0}, {0.4f, 0, 0, 0, 0}, {1.0f, 2, 2, 0, 0}, {2.5f, 0, 9, 0, 0},
@@ -114,6 +123,21 @@ TEST_F(Oracle, CastlePosesMatchPixelForPixel) {
         ASSERT_TRUE(sameframe());
       }
     }
+}
+
+// Each place under each way of lighting and clearing, two frames each (the first lays the
+// backdrop the second is drawn over), and a dissolve part-way.
+TEST_F(Oracle, CastlePosesMatchPixelForPixel) {
+  for (bool wide : widths()) {
+    SCOPED_TRACE(wide ? "wide passes" : "plain passes");
+#if defined(__x86_64__) && defined(__GNUC__)
+    widepasses = wide;
+#endif
+    castleposes();
+  }
+#if defined(__x86_64__) && defined(__GNUC__)
+  widepasses = widths().front();
+#endif
 }
 
 // Eyes pressed on a face, on a corner, off the grid, at its border, and sprites at the eye.

@@ -13,6 +13,9 @@ double ZBuffer[SCREENW];
 float lighting = 1.0f;
 int shadows = 0;
 uint32_t dissolveframe = 0;
+#if defined(ORLENA_AVX2_MASK)
+bool widepasses = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
 
 #if defined(__SSE2__)
 // The low 32 bits of each lane's product, as SSE2 has no such multiply of its own.

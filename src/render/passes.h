@@ -32,11 +32,10 @@ inline const uint32_t* texels(int t) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Whether this processor has AVX2, for the passes that have a wider version; asked once.
-inline bool hasavx2() {
-  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  return yes;
-}
+// Whether the passes that have a wider version use it: true where the processor has AVX2,
+// asked once at start; the reference test turns it off to check the plain versions too.
+extern bool widepasses;
+inline bool hasavx2() { return widepasses; }
 #endif
 
 // The dissolve's own roll for pixel (x, y) this frame, 0..99: a hash of the pixel and the frame
