@@ -23,7 +23,7 @@ void gamerender() {
   tickframeclock();
   drawscreeneffects();
   if (game.textboxon) drawtextbox();
-  if (game.prompttime > 0 && game.gamemode == 0) drawprompt();
+  if (game.prompttime > 0 && game.gamemode == MODE_WALK) drawprompt();
   if (captionson) drawcaptions();
   gfx::redraw();
   readaloudframe();

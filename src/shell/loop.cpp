@@ -21,7 +21,7 @@
 
 // One logic step: banners, pulse, script, then the trigger under the player.
 void gamelogic() {
-  process_banners(game.gamemode > 0);
+  process_banners(game.gamemode > MODE_WALK);
   process_glow();
   game.updatestate();
   game.checktrigger(int(posX), int(posY));
@@ -43,7 +43,7 @@ void framelooprun() {
       mapframe();
       if (gfx::actionPressed(gfx::ACTION_MAP)) mapshown = false;
     } else {
-      if (game.gamemode == 3)
+      if (game.gamemode == MODE_END)
         endscreen();
       else
         gamerender();
@@ -54,9 +54,9 @@ void framelooprun() {
         mapshown = true;
         sound_walk(false);
       } else if (!openhistory()) {
-        if (game.gamemode == 0)
+        if (game.gamemode == MODE_WALK)
           gameinput();
-        else if (game.gamemode == 1)
+        else if (game.gamemode == MODE_TEXT)
           textboxinput();
 
         gamelogic();
@@ -74,13 +74,13 @@ void startgame(int state) {
   loadmap("level1");
   game.state = state;
   if (state == 1) {
-    backdrop = 1;
-    rendermode = 0;
+    backdrop = BACKDROP_SKY;
+    rendermode = RENDER_NORMAL;
   } else {
-    backdrop = 0;
-    rendermode = 3;
+    backdrop = BACKDROP_BLACK;
+    rendermode = RENDER_BLACKOUT;
   }
-  game.gamemode = 2;
+  game.gamemode = MODE_LOCKED;
   // The first frame is drawn over the buffer as it stands: it must already hold this sky.
   fillbackdrop();
   clearseen();
