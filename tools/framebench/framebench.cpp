@@ -51,16 +51,42 @@ int frames = 300;
 
 struct Row { std::string name; double median, min, max; };
 
+// The floor: one plain 4-byte store per pixel of a 640x480 screen. The stores go through a
+// volatile pointer so that no compiler turns the loop into a wide memset and moves the floor.
+std::vector<uint32_t> memory(640 * 480);
+uint32_t value = 0;
+std::vector<double> fillms;  // every fill timed in the run
+
+void fill() {
+  volatile uint32_t* p = memory.data();
+  value++;
+  for (size_t i = 0; i < memory.size(); i++) p[i] = value;
+}
+
+double since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+Row summary(const std::string& name, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return {name, ms[ms.size() / 2], ms.front(), ms.back()};
+}
+
+// Before each row the fill is timed again, back to back as the row's frames are, so that the
+// floor is sampled all through the run, under the clock speeds and neighbours of every row.
 template <class F> Row timeit(const std::string& name, F&& body) {
+  for (int i = 0; i < 31; i++) {
+    auto t0 = std::chrono::steady_clock::now();
+    fill();
+    if (i > 0) fillms.push_back(since(t0));  // the first one finds the fill's memory cold
+  }
   std::vector<double> ms;
   for (int i = 0; i < frames + 10; i++) {
     auto t0 = std::chrono::steady_clock::now();
     body();
-    auto t1 = std::chrono::steady_clock::now();
-    if (i >= 10) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (i >= 10) ms.push_back(since(t0));
   }
-  std::sort(ms.begin(), ms.end());
-  return {name, ms[ms.size() / 2], ms.front(), ms.back()};
+  return summary(name, ms);
 }
 
 }  // namespace
@@ -69,7 +95,7 @@ int main(int argc, char** argv) {
   const char* usage = "usage: framebench [frames]   (default 300 timed frames per row)\n";
   if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
   if (argc > 2 || (argc == 2 && (frames = std::atoi(argv[1])) < 1)) return badusage(usage);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);  // a real display when one is named
   gfx::screen(SCREENW, SCREENH, false, "Orlena framebench");
   if (loadtextures()) {
     std::fprintf(stderr, "framebench: the textures under data/graphics/ did not load\n");
@@ -77,16 +103,6 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   loadmap("level1");
-
-  // The floor: one plain 4-byte store per pixel of a 640x480 screen. The stores go through a
-  // volatile pointer so that no compiler turns the loop into a wide memset and moves the floor.
-  std::vector<uint32_t> memory(640 * 480);
-  uint32_t value = 0;
-  Row fill = timeit("640x480x4 fill", [&] {
-    volatile uint32_t* p = memory.data();
-    value++;
-    for (size_t i = 0; i < memory.size(); i++) p[i] = value;
-  });
 
   std::vector<Row> world, frame, dissolve, textbox, title;
   backdrop = 1;
@@ -129,6 +145,7 @@ int main(int argc, char** argv) {
   title.push_back(timeit("title: idle frame", [&] { titleframe(0, shown); }));
   title.push_back(timeit("title: drawn", [] { drawtitle(0); }));
 
+  const Row fill = summary("640x480x4 fill", fillms);
   auto print = [&](const Row& r) {
     std::printf("%-26s %8.3f %8.3f %8.3f %7.2fx\n", r.name.c_str(), r.median, r.min, r.max,
                 r.median / fill.median);
