@@ -87,13 +87,15 @@ const Pose POSES[] = {
   {12.5, 40.5, 1.5707597,  "frontgarden"},
 };
 
-// The wide passes where the processor has them, and the plain ones they stand in for.
-std::vector<bool> widths() {
+// The widest passes the processor has, each narrower kind, and the plain ones they stand in for.
+std::vector<int> widths() {
+  std::vector<int> w;
 #if defined(__x86_64__) && defined(__GNUC__)
-  static const bool cpu = widepasses;
-  if (cpu) return {true, false};
+  static const int cpu = widepasses;
+  for (int level = cpu; level > 0; level--) w.push_back(level);
 #endif
-  return {false};
+  w.push_back(0);
+  return w;
 }
 
 void castleposes() {
@@ -128,8 +130,9 @@ void castleposes() {
 // Each place under each way of lighting and clearing, two frames each (the first lays the
 // backdrop the second is drawn over), and a dissolve part-way.
 TEST_F(Oracle, CastlePosesMatchPixelForPixel) {
-  for (bool wide : widths()) {
-    SCOPED_TRACE(wide ? "wide passes" : "plain passes");
+  for (int wide : widths()) {
+    const char* const names[] = {"plain passes", "AVX2 passes", "AVX-512 passes"};
+    SCOPED_TRACE(names[wide]);
 #if defined(__x86_64__) && defined(__GNUC__)
     widepasses = wide;
 #endif

@@ -6,6 +6,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define ORLENA_AVX2_ROWS 1
+// GCC 12 takes the undefined vectors inside its own AVX-512 intrinsics for uninitialised values.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include "player/player.h"
 #include "render/passes.h"
@@ -129,7 +131,7 @@ void preparefloors() {
 // draws nothing, so entering its first drawn cell is a change of cell like any other.
 const int BAND = FLOORBAND;
 struct Band {
-  alignas(32) double wallDist[BAND], fx[BAND], fy[BAND];
+  alignas(64) double wallDist[BAND], fx[BAND], fy[BAND];
   alignas(16) int from[BAND];
   int n, lastcell[BAND];
   const uint32_t *ftex[BAND], *gtex[BAND];
@@ -284,6 +286,127 @@ static void bandrows(Band& b, int top) {
   for (int k = 0; k < nseen; k++) markseenat(seen[k]);
 }
 
+#if defined(ORLENA_AVX2_ROWS)
+// The whole band row at once on processors with AVX-512 (checked once at run time): the
+// lookups of the sixteen columns as above, their texels gathered, shaded as shaderow does, and
+// scattered into the columns, where a store mask stands for hasf, hasg and the dissolve's
+// withholding. The band's columns are buffer + index, their dissolve masks keep + index.
+#define ORLENA_AVX512 "avx512f,avx512bw,avx512dq,avx512vl"
+__attribute__((target(ORLENA_AVX512))) static inline __m512i join(__m256i lo, __m256i hi) {
+  return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+}
+
+// The row's halved texels shaded by its light, sixteen at a time.
+__attribute__((target(ORLENA_AVX512))) static inline __m512i shade16(__m512i t, __m512i high,
+                                                                      __m512i low, __m128i shift) {
+  const __m512i c = _mm512_and_si512(_mm512_srli_epi32(t, 1), _mm512_set1_epi32(0x7F7F7F));
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i a = _mm512_unpacklo_epi8(c, zero), b = _mm512_unpackhi_epi8(c, zero);
+  a = _mm512_add_epi16(_mm512_mullo_epi16(a, high), _mm512_mulhi_epu16(a, low));
+  b = _mm512_add_epi16(_mm512_mullo_epi16(b, high), _mm512_mulhi_epu16(b, low));
+  return _mm512_packus_epi16(_mm512_srl_epi16(a, shift), _mm512_srl_epi16(b, shift));
+}
+
+template <bool Dissolving>
+__attribute__((target(ORLENA_AVX512)))
+static void bandrows16(Band& b, int top, const uint32_t* keep) {
+  static_assert(BAND == 16, "a band is one vector of columns");
+  const int h = SCREENH;
+  const int* floors = &floorMap[0][0];
+  const int* ceilings = &ceillingMap[0][0];
+  const char* texbase = reinterpret_cast<const char*>(blanktexture);
+  // Per column: its pixel index in buffer, and the byte offsets from blanktexture of the
+  // texels of its floor and ceiling (gathered with 64-bit indices, as textures lie anywhere).
+  alignas(64) int index[BAND], cell[BAND];
+  alignas(64) long long foff[BAND], goff[BAND];
+  for (int i = 0; i < BAND; i++) {
+    index[i] = int(b.column[i] - buffer);
+    foff[i] = goff[i] = 0;
+  }
+  const __m512i columns = _mm512_load_si512(index);
+  __m512i lastcell = _mm512_set1_epi32(-1);
+  __mmask16 hasf = 0, hasg = 0;
+  static int seen[BAND * (SCREENH / 2)];
+  int nseen = 0;
+  const bool record = recordseen;
+
+  const __m512d one = _mm512_set1_pd(1.0), k32 = _mm512_set1_pd(32.0);
+  const __m512d eyeX = _mm512_set1_pd(posX), eyeY = _mm512_set1_pd(posY);
+  const __m512d wd0 = _mm512_load_pd(b.wallDist), wd1 = _mm512_load_pd(b.wallDist + 8);
+  const __m512d fx0 = _mm512_load_pd(b.fx), fx1 = _mm512_load_pd(b.fx + 8);
+  const __m512d fy0 = _mm512_load_pd(b.fy), fy1 = _mm512_load_pd(b.fy + 8);
+  const __m512i from = _mm512_loadu_si512(b.from), k31 = _mm512_set1_epi32(31);
+  const __m512i last = _mm512_set1_epi32(MAPSIZE - 1), size = _mm512_set1_epi32(MAPSIZE);
+  __m512i f0 = _mm512_setzero_si512(), f1 = f0, g0 = f0, g1 = f0;
+  for (int y = top; y <= h; y++) {
+    const __m512d rdv = _mm512_set1_pd(rowdist[y]);
+    const __m512d w0 = _mm512_div_pd(rdv, wd0), w1 = _mm512_div_pd(rdv, wd1);
+    const __m512d r0 = _mm512_sub_pd(one, w0), r1 = _mm512_sub_pd(one, w1);
+    const __m512d px0 = _mm512_add_pd(_mm512_mul_pd(w0, fx0), _mm512_mul_pd(r0, eyeX));
+    const __m512d px1 = _mm512_add_pd(_mm512_mul_pd(w1, fx1), _mm512_mul_pd(r1, eyeX));
+    const __m512d py0 = _mm512_add_pd(_mm512_mul_pd(w0, fy0), _mm512_mul_pd(r0, eyeY));
+    const __m512d py1 = _mm512_add_pd(_mm512_mul_pd(w1, fy1), _mm512_mul_pd(r1, eyeY));
+    const __m512i tx = join(_mm512_cvttpd_epi32(_mm512_mul_pd(px0, k32)),
+                            _mm512_cvttpd_epi32(_mm512_mul_pd(px1, k32)));
+    const __m512i ty = join(_mm512_cvttpd_epi32(_mm512_mul_pd(py0, k32)),
+                            _mm512_cvttpd_epi32(_mm512_mul_pd(py1, k32)));
+    const __m512i tex = _mm512_add_epi32(_mm512_and_si512(tx, k31),
+                                         _mm512_slli_epi32(_mm512_and_si512(ty, k31), 5));
+    // cellof: a negative coordinate is cell 0, one past the grid the last cell
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i cx = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(tx, 5), zero), last);
+    const __m512i cy = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(ty, 5), zero), last);
+    __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(cx, size), cy);
+    at = _mm512_mask_mov_epi32(at, _mm512_cmpgt_epi32_mask(from, _mm512_set1_epi32(y)),
+                               _mm512_set1_epi32(-1));  // -1 above the start
+    if (__mmask16 changed = _mm512_cmpneq_epi32_mask(at, lastcell)) {
+      lastcell = at;
+      _mm512_store_si512(cell, at);
+      for (unsigned m = changed; m; m &= m - 1) {
+        const int i = __builtin_ctz(m);
+        const int f = slotof(floors[cell[i]]), g = slotof(ceilings[cell[i]]);
+        hasf = __mmask16((hasf & ~(1u << i)) | unsigned(f != 0) << i);
+        hasg = __mmask16((hasg & ~(1u << i)) | unsigned(g != 0) << i);
+        foff[i] = reinterpret_cast<const char*>(slottexels[f]) - texbase;
+        goff[i] = reinterpret_cast<const char*>(slottexels[g]) - texbase;
+        if (record && (f || g)) seen[nseen++] = cell[i];
+      }
+      f0 = _mm512_load_si512(foff);
+      f1 = _mm512_load_si512(foff + 8);
+      g0 = _mm512_load_si512(goff);
+      g1 = _mm512_load_si512(goff + 8);
+    }
+    const RowLight& l = rowlight[y];
+    const __m512i high = _mm512_set1_epi16(short(l.high)), low = _mm512_set1_epi16(short(l.low));
+    const __m128i shift = _mm_cvtsi32_si128(l.shift);
+    const __m512i t0 = _mm512_slli_epi64(_mm512_cvtepi32_epi64(_mm512_castsi512_si256(tex)), 2);
+    const __m512i t1 =
+        _mm512_slli_epi64(_mm512_cvtepi32_epi64(_mm512_extracti64x4_epi64(tex, 1)), 2);
+    if (hasf) {
+      const __m512i fl = join(_mm512_i64gather_epi32(_mm512_add_epi64(f0, t0), texbase, 1),
+                              _mm512_i64gather_epi32(_mm512_add_epi64(f1, t1), texbase, 1));
+      const __m512i at = _mm512_add_epi32(columns, _mm512_set1_epi32(y - 1));
+      __mmask16 store = hasf;
+      if (Dissolving)
+        store &= _mm512_testn_epi32_mask(_mm512_mask_i32gather_epi32(zero, hasf, at, keep, 4),
+                                         _mm512_set1_epi32(-1));
+      _mm512_mask_i32scatter_epi32(buffer, store, at, shade16(fl, high, low, shift), 4);
+    }
+    if (hasg) {
+      const __m512i ce = join(_mm512_i64gather_epi32(_mm512_add_epi64(g0, t0), texbase, 1),
+                              _mm512_i64gather_epi32(_mm512_add_epi64(g1, t1), texbase, 1));
+      const __m512i at = _mm512_add_epi32(columns, _mm512_set1_epi32(h - y));
+      __mmask16 store = hasg;
+      if (Dissolving)
+        store &= _mm512_testn_epi32_mask(_mm512_mask_i32gather_epi32(zero, hasg, at, keep, 4),
+                                         _mm512_set1_epi32(-1));
+      _mm512_mask_i32scatter_epi32(buffer, store, at, shade16(ce, high, low, shift), 4);
+    }
+  }
+  for (int k = 0; k < nseen; k++) markseenat(seen[k]);
+}
+#endif
+
 static const uint32_t nothingwithheld[SCREENH] = {};
 
 static void addcolumn(Band& b, double wallDist, double fx, double fy, int from, uint32_t* column,
@@ -332,6 +455,14 @@ void castfloors(const ColumnHit* hits, const uint32_t (*keep)[SCREENH], int x0, 
       if (from < top) top = from;
     }
     if (b.n == 0) continue;
+#if defined(ORLENA_AVX2_ROWS)
+    if (hasavx512()) {
+      while (b.n < BAND) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
+      if (keep) bandrows16<true>(b, top, &keep[0][0]);
+      else bandrows16<false>(b, top, nullptr);
+      continue;
+    }
+#endif
     while (b.n % 4) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
     if (keep) bandrows<true>(b, top);
     else bandrows<false>(b, top);

@@ -14,7 +14,14 @@ float lighting = 1.0f;
 int shadows = 0;
 uint32_t dissolveframe = 0;
 #if defined(ORLENA_AVX2_MASK)
-bool widepasses = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+static int widestpasses() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+    return AVX512PASSES;
+  return __builtin_cpu_supports("avx2") ? AVX2PASSES : PLAINPASSES;
+}
+int widepasses = widestpasses();
 #endif
 
 #if defined(__SSE2__)

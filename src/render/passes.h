@@ -32,10 +32,12 @@ inline const uint32_t* texels(int t) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Whether the passes that have a wider version use it: true where the processor has AVX2,
-// asked once at start; the reference test turns it off to check the plain versions too.
-extern bool widepasses;
-inline bool hasavx2() { return widepasses; }
+// How wide the passes that have wider versions go: the widest the processor has, asked once at
+// start; the reference test steps it down to check the narrower versions too.
+enum PassWidth { PLAINPASSES = 0, AVX2PASSES = 1, AVX512PASSES = 2 };
+extern int widepasses;
+inline bool hasavx2() { return widepasses >= AVX2PASSES; }
+inline bool hasavx512() { return widepasses >= AVX512PASSES; }  // F, BW, DQ and VL
 #endif
 
 // The dissolve's own roll for pixel (x, y) this frame, 0..99: a hash of the pixel and the frame
