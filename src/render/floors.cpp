@@ -37,11 +37,8 @@ static int texelcoord(double p) {
 static double rowdist[SCREENH + 1];
 static uint8_t rowlevel[SCREENH + 1][128];
 
-// The same light as whole numbers: the factor 2L is a float, M * 2^-s with M below 2^24, and
-// v * 2L is exact in a double for a channel v below 128, so level[v] = (v * M) >> s; split as
-// M = high * 2^16 + low it is (v * high + ((v * low) >> 16)) >> (s - 16), all in 16 bits.
-struct RowLight { uint16_t high, low; int shift; };
-static RowLight rowlight[SCREENH + 1];
+// The same light as whole numbers (see wholelight).
+static WholeLight rowlight[SCREENH + 1];
 static float rowslighting = -1;
 static int rowsshadows = -1;
 
@@ -55,10 +52,7 @@ static void preparerows() {
     if (L > 1 || shadows == 2) L = 1;
     const double factor = double(2 * L);
     for (int v = 0; v < 128; v++) rowlevel[y][v] = uint8_t(int(double(v) * factor));
-    int e = 0;
-    const uint32_t M = uint32_t(std::ldexp(std::frexp(factor, &e), 24));
-    const int shift = 24 - e - 16;  // at least 6, as 2L is at most 2
-    rowlight[y] = {uint16_t(M >> 16), uint16_t(M & 0xFFFF), shift < 16 ? shift : 16};
+    rowlight[y] = wholelight(factor);
   }
   rowslighting = lighting;
   rowsshadows = shadows;
@@ -223,7 +217,7 @@ static void lookups(const Band& b, int y, int* texel, int* cell) {
 // Halves and shades n texels (n a multiple of 4 under SSE2) in place by row y's light.
 static void shaderow(uint32_t* t, int n, int y) {
 #if defined(__SSE2__)
-  const RowLight& l = rowlight[y];
+  const WholeLight& l = rowlight[y];
   const __m128i high = _mm_set1_epi16(short(l.high)), low = _mm_set1_epi16(short(l.low));
   const __m128i shift = _mm_cvtsi32_si128(l.shift), zero = _mm_setzero_si128();
   for (int i = 0; i < n; i += 4) {
@@ -376,7 +370,7 @@ static void bandrows16(Band& b, int top, const uint32_t* keep) {
       g0 = _mm512_load_si512(goff);
       g1 = _mm512_load_si512(goff + 8);
     }
-    const RowLight& l = rowlight[y];
+    const WholeLight& l = rowlight[y];
     const __m512i high = _mm512_set1_epi16(short(l.high)), low = _mm512_set1_epi16(short(l.low));
     const __m128i shift = _mm_cvtsi32_si128(l.shift);
     const __m512i t0 = _mm512_slli_epi64(_mm512_cvtepi32_epi64(_mm512_castsi512_si256(tex)), 2);

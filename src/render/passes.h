@@ -67,6 +67,17 @@ inline uint32_t shade(uint32_t c, double f) {
   return r << 16 | g << 8 | uint32_t(int(double(c & 0xFF) * f));
 }
 
+// shade's light as whole numbers: the factor 2L is a float, M * 2^-s with M below 2^24, and
+// v * 2L is exact in a double for a channel v below 128, so shade gives (v * M) >> s; split as
+// M = high * 2^16 + low it is (v * high + ((v * low) >> 16)) >> (s - 16), all in 16 bits.
+struct WholeLight { uint16_t high, low; int shift; };
+inline WholeLight wholelight(double factor) {
+  int e = 0;
+  const uint32_t M = uint32_t(std::ldexp(std::frexp(factor, &e), 24));
+  const int shift = 24 - e - 16;  // at least 6, as 2L is at most 2
+  return {uint16_t(M >> 16), uint16_t(M & 0xFFFF), shift < 16 ? shift : 16};
+}
+
 // Every wall, floor and ceiling pixel goes through here; the dissolve withholds a share of them.
 inline void storepixel(int x, int y, uint32_t c, float L) {
   if (rendermode == 4 && dissolveroll(x, y) < fadeblackness * 100) return;

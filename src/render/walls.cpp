@@ -1,5 +1,8 @@
 // Casting one ray per column and drawing its textured, shaded wall slice.
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "player/player.h"
 #include "render/passes.h"
 #include "world/world.h"
@@ -19,6 +22,36 @@ static int eyecell(double p) {
   if (!(p > -2)) return -2;
   if (p > MAPSIZE + 1) return MAPSIZE + 1;
   return (int)p;
+}
+
+// Texel rows first to last of texture column tu, halved (twice on a shaded face) and shaded
+// by factor into shaded[first..last]; under SSE2 four rows at a time in whole numbers, as the
+// floor rows are, which is exact (see wholelight), and rows either side of the range may be
+// shaded too.
+static void shadetexels(const uint32_t* tex, int tu, int first, int last, bool yshade,
+                        double factor, uint32_t* shaded) {
+#if defined(__SSE2__)
+  const WholeLight l = wholelight(factor);
+  const __m128i high = _mm_set1_epi16(short(l.high)), low = _mm_set1_epi16(short(l.low));
+  const __m128i shift = _mm_cvtsi32_si128(l.shift), zero = _mm_setzero_si128();
+  const __m128i halves = _mm_set1_epi32(0x7F7F7F);
+  for (int v = first & ~3; v <= last; v += 4) {
+    const uint32_t* t = tex + v * 32 + tu;
+    __m128i c = _mm_setr_epi32(int(t[0]), int(t[32]), int(t[64]), int(t[96]));
+    if (yshade) c = _mm_and_si128(_mm_srli_epi32(c, 1), halves);
+    c = _mm_and_si128(_mm_srli_epi32(c, 1), halves);
+    __m128i a = _mm_unpacklo_epi8(c, zero), b = _mm_unpackhi_epi8(c, zero);
+    a = _mm_srl_epi16(_mm_add_epi16(_mm_mullo_epi16(a, high), _mm_mulhi_epu16(a, low)), shift);
+    b = _mm_srl_epi16(_mm_add_epi16(_mm_mullo_epi16(b, high), _mm_mulhi_epu16(b, low)), shift);
+    _mm_store_si128(reinterpret_cast<__m128i*>(shaded + v), _mm_packus_epi16(a, b));
+  }
+#else
+  for (int v = first; v <= last; v++) {
+    uint32_t c = tex[v * 32 + tu];
+    if (yshade) c = (c >> 1) & 0x7F7F7F;
+    shaded[v] = shade((c >> 1) & 0x7F7F7F, factor);
+  }
+#endif
 }
 
 ColumnHit castwall(int x, const uint32_t* keep) {
@@ -92,16 +125,11 @@ ColumnHit castwall(int x, const uint32_t* keep) {
   // each texel's run of rows. Row y shows texel row (d + (y - sliceTop) * 256) / D, d >= 0 on
   // the slice, so texel row v ends before row sliceTop + ceil(((v + 1) * D - d) / 256).
   if (sliceTop < sliceEnd) {  // an empty slice may have no height to divide by
-    uint32_t shaded[32];
-    const double factor = double(2 * L);
+    alignas(16) uint32_t shaded[32];
     const int D = 8 * sliceHeight;
     const int d = sliceTop * 256 - h * 128 + sliceHeight * 128;
     const int first = d / D, last = (d + (sliceEnd - 1 - sliceTop) * 256) / D;
-    for (int v = first; v <= last; v++) {
-      uint32_t c = tex[v * 32 + tu];
-      if (yshade) c = (c >> 1) & 0x7F7F7F;
-      shaded[v] = shade((c >> 1) & 0x7F7F7F, factor);
-    }
+    shadetexels(tex, tu, first, last, yshade, double(2 * L), shaded);
     uint32_t* column = buffer + x * h;
     int y = sliceTop;
     for (int v = first; v <= last; v++) {
