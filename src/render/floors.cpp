@@ -109,6 +109,8 @@ static void guardedrows(uint32_t* column, int from, double fx, double fy, double
 // (drawn black like any slot without an image). Refreshed each frame, as textures may reload.
 const int SLOTS = sizeof(texture) / sizeof(texture[0]);
 static const uint32_t* slottexels[SLOTS + 2];
+// The same as byte offsets from blanktexture, for the gathers of the AVX-512 rows.
+alignas(64) static long long slotoffsets[SLOTS + 2];
 
 static inline int slotof(int value) { return value <= 0 ? 0 : (value > SLOTS ? SLOTS + 1 : value); }
 
@@ -116,6 +118,8 @@ void preparefloors() {
   preparerows();
   slottexels[0] = blanktexture;
   for (int t = 0; t <= SLOTS; t++) slottexels[t + 1] = texels(t);
+  for (int t = 0; t < SLOTS + 2; t++)
+    slotoffsets[t] = (long long)(intptr_t(slottexels[t]) - intptr_t(blanktexture));
 }
 
 // A band of common columns, cast row by row. Each column keeps the textures of the last cell
@@ -311,12 +315,8 @@ static void bandrows16(Band& b, int top, const uint32_t* keep) {
   const char* texbase = reinterpret_cast<const char*>(blanktexture);
   // Per column: its pixel index in buffer, and the byte offsets from blanktexture of the
   // texels of its floor and ceiling (gathered with 64-bit indices, as textures lie anywhere).
-  alignas(64) int index[BAND], cell[BAND];
-  alignas(64) long long foff[BAND], goff[BAND];
-  for (int i = 0; i < BAND; i++) {
-    index[i] = int(b.column[i] - buffer);
-    foff[i] = goff[i] = 0;
-  }
+  alignas(64) int index[BAND];
+  for (int i = 0; i < BAND; i++) index[i] = int(b.column[i] - buffer);
   const __m512i columns = _mm512_load_si512(index);
   __m512i lastcell = _mm512_set1_epi32(-1);
   __mmask16 hasf = 0, hasg = 0;
@@ -353,22 +353,27 @@ static void bandrows16(Band& b, int top, const uint32_t* keep) {
     __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(cx, size), cy);
     at = _mm512_mask_mov_epi32(at, _mm512_cmpgt_epi32_mask(from, _mm512_set1_epi32(y)),
                                _mm512_set1_epi32(-1));  // -1 above the start
-    if (__mmask16 changed = _mm512_cmpneq_epi32_mask(at, lastcell)) {
+    // The columns that entered a cell take its floor and ceiling, as slots (see slotof).
+    if (const __mmask16 changed = _mm512_cmpneq_epi32_mask(at, lastcell)) {
       lastcell = at;
-      _mm512_store_si512(cell, at);
-      for (unsigned m = changed; m; m &= m - 1) {
-        const int i = __builtin_ctz(m);
-        const int f = slotof(floors[cell[i]]), g = slotof(ceilings[cell[i]]);
-        hasf = __mmask16((hasf & ~(1u << i)) | unsigned(f != 0) << i);
-        hasg = __mmask16((hasg & ~(1u << i)) | unsigned(g != 0) << i);
-        foff[i] = reinterpret_cast<const char*>(slottexels[f]) - texbase;
-        goff[i] = reinterpret_cast<const char*>(slottexels[g]) - texbase;
-        if (record && (f || g)) seen[nseen++] = cell[i];
+      const __m512i none = _mm512_setzero_si512(), past = _mm512_set1_epi32(SLOTS + 1);
+      __m512i f = _mm512_mask_i32gather_epi32(none, changed, at, floors, 4);
+      __m512i g = _mm512_mask_i32gather_epi32(none, changed, at, ceilings, 4);
+      f = _mm512_min_epi32(_mm512_max_epi32(f, none), past);
+      g = _mm512_min_epi32(_mm512_max_epi32(g, none), past);
+      const __mmask16 drawsf = _mm512_test_epi32_mask(f, f), drawsg = _mm512_test_epi32_mask(g, g);
+      hasf = (hasf & ~changed) | drawsf;
+      hasg = (hasg & ~changed) | drawsg;
+      const __mmask8 lo = __mmask8(changed), hi = __mmask8(changed >> 8);
+      f0 = _mm512_mask_i32gather_epi64(f0, lo, _mm512_castsi512_si256(f), slotoffsets, 8);
+      f1 = _mm512_mask_i32gather_epi64(f1, hi, _mm512_extracti64x4_epi64(f, 1), slotoffsets, 8);
+      g0 = _mm512_mask_i32gather_epi64(g0, lo, _mm512_castsi512_si256(g), slotoffsets, 8);
+      g1 = _mm512_mask_i32gather_epi64(g1, hi, _mm512_extracti64x4_epi64(g, 1), slotoffsets, 8);
+      if (record) {
+        const __mmask16 marks = drawsf | drawsg;
+        _mm512_mask_compressstoreu_epi32(seen + nseen, marks, at);
+        nseen += __builtin_popcount(marks);
       }
-      f0 = _mm512_load_si512(foff);
-      f1 = _mm512_load_si512(foff + 8);
-      g0 = _mm512_load_si512(goff);
-      g1 = _mm512_load_si512(goff + 8);
     }
     const WholeLight& l = rowlight[y];
     const __m512i high = _mm512_set1_epi16(short(l.high)), low = _mm512_set1_epi16(short(l.low));
