@@ -4,6 +4,7 @@
 #include "render_oracle.h"
 #include "render/passes.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -137,6 +138,35 @@ TEST_F(Oracle, CastlePosesMatchPixelForPixel) {
     widepasses = wide;
 #endif
     castleposes();
+  }
+#if defined(__x86_64__) && defined(__GNUC__)
+  widepasses = widths().front();
+#endif
+}
+
+// The cells each width of the passes marks seen are the ones the plain passes mark.
+TEST_F(Oracle, EveryWidthSeesTheSameCells) {
+  for (const Pose& p : POSES) {
+    SCOPED_TRACE(testing::Message() << p.room << " at (" << p.x << ", " << p.y << ")");
+    std::vector<std::vector<bool>> seen;
+    for (int wide : widths()) {
+#if defined(__x86_64__) && defined(__GNUC__)
+      widepasses = wide;
+#endif
+      clearseen();
+      standat(p.x, p.y, p.a);
+      for (int mode : {0, 4}) {  // the dissolve's rows as well
+        rendermode = mode;
+        fadeblackness = 0.5f;
+        drawview();
+      }
+      std::vector<bool> cells(MAPSIZE * MAPSIZE);
+      for (int i = 0; i < MAPSIZE * MAPSIZE; i++) cells[i] = cellseen(i / MAPSIZE, i % MAPSIZE);
+      seen.push_back(cells);
+    }
+    for (size_t w = 1; w < seen.size(); w++)
+      EXPECT_TRUE(seen[w] == seen[0]) << "passes of width " << widths()[w] << " against " << widths()[0];
+    EXPECT_GT(std::count(seen[0].begin(), seen[0].end(), true), 0);
   }
 #if defined(__x86_64__) && defined(__GNUC__)
   widepasses = widths().front();
