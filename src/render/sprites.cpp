@@ -72,18 +72,28 @@ void drawsprites() {
     const int D = 8 * sprH;
     const int d0 = rowFrom * 256 - h * 128 + sprH * 128;
     const int first = d0 / D, last = (d0 + (rowTo - 1 - rowFrom) * 256) / D;
+    // The runs are the same in every column of the sprite: found once, the empty ones left out
+    // (a sprite shorter than its texture skips most texel rows).
+    struct Run { int offset, from, to; };  // texel row v * 32, and the rows it fills
+    Run runs[32];
+    int nruns = 0;
+    for (int v = first, y = rowFrom; v <= last; v++) {
+      const long long end = rowFrom + ((long long)(v + 1) * D - d0 + 255) / 256;
+      const int stop = end < rowTo ? int(end) : rowTo;
+      if (stop > y) {
+        runs[nruns++] = {v * 32, y, stop};
+        y = stop;
+      }
+    }
     for (int c = colFrom; c < colTo; c++) {
       int tu = ((c - left) * 32) / sprW;
       if (!(c > 0 && c < w && ZBuffer[c] > camDepth)) continue;
       uint32_t* column = buffer + c * h;
       const uint32_t* texcolumn = tex + tu;
-      int y = rowFrom;
-      for (int v = first; v <= last; v++) {
-        const long long end = rowFrom + ((long long)(v + 1) * D - d0 + 255) / 256;
-        const int stop = end < rowTo ? int(end) : rowTo;
-        const uint32_t colour = texcolumn[v * 32];
-        if (colour & 0xFFFFFF) for (; y < stop; y++) column[y] = colour;  // pure black is see-through
-        else if (stop > y) y = stop;
+      for (int r = 0; r < nruns; r++) {
+        const uint32_t colour = texcolumn[runs[r].offset];
+        if (colour & 0xFFFFFF)  // pure black is see-through
+          for (int y = runs[r].from; y < runs[r].to; y++) column[y] = colour;
       }
     }
   }
