@@ -155,6 +155,9 @@ bool toggleFullscreen() {
 void screen(int width, int height, bool fullscreen, const std::string& text) {
   w = width;
   h = height;
+  // SDL's own sound is never opened (ours goes through OpenAL); its silent driver keeps a
+  // machine without a sound device from failing the start for nothing.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (SDL_Init(0xFFFF) < 0) {
     printf("Unable to init SDL: %s\n", SDL_GetError());
     SDL_Quit();

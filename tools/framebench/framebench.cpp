@@ -1,5 +1,5 @@
 // Times the real renderer on fixed poses, headless on one thread, against a plain memory fill.
-// Usage: framebench [frames]   (run from the repository root; default 300 frames per row)
+// Usage: framebench [--fullscreen] [frames]   (run from the repository root; default 300 frames)
 // Prints median, min and max per row in milliseconds and each median as a ratio to the median
 // of a 640x480x4-byte fill timed in the same run, then one line with the worst ratio per kind.
 #include <algorithm>
@@ -92,11 +92,18 @@ template <class F> Row timeit(const std::string& name, F&& body) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* usage = "usage: framebench [frames]   (default 300 timed frames per row)\n";
-  if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
-  if (argc > 2 || (argc == 2 && (frames = std::atoi(argv[1])) < 1)) return badusage(usage);
+  const char* usage =
+      "usage: framebench [--fullscreen] [frames]   (default 300 timed frames per row; a\n"
+      "640x480 window unless --fullscreen; SDL_VIDEODRIVER names a display, else none)\n";
+  if (int status = checkoptions(argc, argv, usage, {"--fullscreen"}); status >= 0) return status;
+  bool fullscreen = false;
+  int counts = 0;
+  for (int i = 1; i < argc; i++) {
+    if (!std::strcmp(argv[i], "--fullscreen")) fullscreen = true;
+    else if (counts++ > 0 || (frames = std::atoi(argv[i])) < 1) return badusage(usage);
+  }
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // a real display when one is named
-  gfx::screen(SCREENW, SCREENH, false, "Orlena framebench");
+  gfx::screen(SCREENW, SCREENH, fullscreen, "Orlena framebench");
   if (loadtextures()) {
     std::fprintf(stderr, "framebench: the textures under data/graphics/ did not load\n");
     return 1;
