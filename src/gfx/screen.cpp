@@ -170,6 +170,9 @@ void screen(int width, int height, bool fullscreen, const std::string& text) {
   if (scr) SDL_LockSurface(scr);
   if (!scr) {
 #else
+  // SDL 1.2's timers run a thread that wakes every millisecond; the game sets no timer, and
+  // ticks and delays work without it.
+  SDL_QuitSubSystem(SDL_INIT_TIMER);
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info && desktopw == 0) {
     desktopw = info->current_w;
