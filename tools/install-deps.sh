@@ -4,8 +4,11 @@ set -e
 PKGS="cmake g++ make pkg-config libsdl1.2-dev libpng-dev libgtest-dev googletest \
 libopenal-dev libopenal1 libsndfile1-dev libespeak-ng1 libespeak-ng-dev imagemagick clang libclang-rt-14-dev dpkg-dev appstream desktop-file-utils"
 missing=""
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in $PKGS; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  # SDL 1.2 over SDL 2 builds the same game; where it is already installed, it is not replaced.
+  [ "$p" = libsdl1.2-dev ] && installed libsdl1.2-compat-dev && continue
+  installed "$p" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
 SUDO=""
