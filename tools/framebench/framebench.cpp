@@ -1,5 +1,5 @@
 // Times the real renderer on fixed poses, headless on one thread, against a plain memory fill.
-// Usage: framebench [--fullscreen] [frames]   (run from the repository root; default 300 frames)
+// Usage: framebench [--fullscreen] [--plain | --avx2] [frames]   (run from the repository root)
 // Prints median, min and max per row in milliseconds and each median as a ratio to the median
 // of a 640x480x4-byte fill timed in the same run, then one line with the worst ratio per kind.
 #include <algorithm>
@@ -93,15 +93,27 @@ template <class F> Row timeit(const std::string& name, F&& body) {
 
 int main(int argc, char** argv) {
   const char* usage =
-      "usage: framebench [--fullscreen] [frames]   (default 300 timed frames per row; a\n"
-      "640x480 window unless --fullscreen; SDL_VIDEODRIVER names a display, else none)\n";
-  if (int status = checkoptions(argc, argv, usage, {"--fullscreen"}); status >= 0) return status;
+      "usage: framebench [--fullscreen] [--plain | --avx2] [frames]   (default 300 timed frames\n"
+      "per row; a 640x480 window unless --fullscreen; SDL_VIDEODRIVER names a display, else\n"
+      "none; --plain and --avx2 time the passes a processor without the wider ones takes)\n";
+  if (int status = checkoptions(argc, argv, usage, {"--fullscreen", "--plain", "--avx2"}); status >= 0)
+    return status;
   bool fullscreen = false;
-  int counts = 0;
+  int counts = 0, width = -1;
   for (int i = 1; i < argc; i++) {
     if (!std::strcmp(argv[i], "--fullscreen")) fullscreen = true;
+    else if (!std::strcmp(argv[i], "--plain")) width = 0;
+    else if (!std::strcmp(argv[i], "--avx2")) width = 1;
     else if (counts++ > 0 || (frames = std::atoi(argv[i])) < 1) return badusage(usage);
   }
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (width == 0) widepasses = PLAINPASSES;
+  if (width == 1 && widepasses > AVX2PASSES) widepasses = AVX2PASSES;
+  if (width == 1 && widepasses < AVX2PASSES) {
+    std::fprintf(stderr, "framebench: this processor has no AVX2\n");
+    return 1;
+  }
+#endif
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // a real display when one is named
   gfx::screen(SCREENW, SCREENH, fullscreen, "Orlena framebench");
   if (loadtextures()) {
