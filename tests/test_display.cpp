@@ -64,6 +64,27 @@ TEST(Display, FullScreenAndWindowsShowTheWholePictureAndSwitchingKeepsIt) {
     for (auto c : corners) EXPECT_EQ(shownAt(c.x, c.y), c.want) << st.full << " " << c.x << "," << c.y;
     EXPECT_EQ(gfx::pixelAt(639, 479), 0x00FF00u) << "the game surface keeps its picture";
   }
+
+  // Every pixel, at enlarging and shrinking scales: each shown pixel is the game pixel that its
+  // place falls in, from a picture where no two pixels are alike.
+  auto unique = [](int x, int y) { return uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8 | (x >> 8) << 4 | (y >> 8); };
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 640; x++) gfx::pset(x, y, gfx::ColorRGB(uint8_t(x & 255), uint8_t(y & 255), uint8_t((x >> 8) << 4 | (y >> 8))));
+  for (int scale : {3, 1, 5, 2}) {
+    gfx::setWindowScale(scale);
+    ASSERT_TRUE(gfx::toggleFullscreen());
+    ASSERT_TRUE(gfx::toggleFullscreen());
+    ASSERT_FALSE(gfx::isFullscreen());
+    gfx::redraw();
+    gfx::shownSize(sw, sh);
+    ASSERT_EQ(sw, 320 * scale);
+    gfx::Fit f = gfx::fitPicture(sw, sh, 640, 480);
+    int wrong = 0;
+    for (int j = 0; j < f.h; j++)
+      for (int i = 0; i < f.w; i++)
+        wrong += gfx::shownPixelAt(f.x + i, f.y + j) != unique(i * 640 / f.w, j * 480 / f.h);
+    EXPECT_EQ(wrong, 0) << "at scale " << scale;
+  }
 }
 
 }  // namespace

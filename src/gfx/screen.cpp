@@ -8,6 +8,11 @@
 
 #include "gfx/internal.h"
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#define ORLENA_WIDE_SCALE 1
+#endif
+
 namespace gfx {
 
 ColorRGB::ColorRGB(uint8_t r, uint8_t g, uint8_t b) : r(r), g(g), b(b) {}
@@ -45,6 +50,10 @@ static int windowscale = 2;
 static bool togglewanted = false;
 static SDL_Rect fit;                    // where the picture sits on the shown surface
 static std::vector<int> fitcolumn;      // per shown column of fit, the scr column it shows
+// Where the picture is enlarged, eight shown columns take their pixels from at most eight scr
+// columns in a row: per block of eight, the first of them and each column's step from it.
+static int wideblocks = 0;              // blocks of eight shown columns done that way
+static std::vector<int32_t> blockstep;  // 8 per block
 
 // Alt+Enter is taken out of the queue here and acted on at the next redraw, between frames.
 [[maybe_unused]] static int SDLCALL eventfilter(const SDL_Event* e) {
@@ -79,6 +88,16 @@ static void placepicture() {
   fit.h = Uint16(f.h);
   fitcolumn.resize(fit.w);
   for (int i = 0; i < fit.w; i++) fitcolumn[i] = int(int64_t(i) * pw / fit.w);
+  // A block reads eight scr pixels from its first column on, so it may not start in the last
+  // seven columns of a row; the blocks stop at the first that would span more than eight.
+  wideblocks = 0;
+  blockstep.clear();
+  for (int b = 0; 8 * b + 8 <= fit.w; b++) {
+    const int first = fitcolumn[8 * b];
+    if (first + 8 > pw || fitcolumn[8 * b + 7] - first > 7) break;
+    for (int k = 0; k < 8; k++) blockstep.push_back(fitcolumn[8 * b + k] - first);
+    wideblocks++;
+  }
   SDL_FillRect(shown, nullptr, 0);
 }
 
@@ -229,6 +248,20 @@ void fillScreen(SDL_Rect* rect, uint32_t pixel) {
   }
 }
 #else
+#if defined(ORLENA_WIDE_SCALE)
+static const bool hasavx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+// One shown row's wide blocks: eight scr pixels loaded, spread over eight shown columns.
+__attribute__((target("avx2"))) static int scaleblocks(const uint32_t* from, uint32_t* out) {
+  for (int b = 0; b < wideblocks; b++) {
+    const __m256i step = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&blockstep[8 * b]));
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + fitcolumn[8 * b]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * b), _mm256_permutevar8x32_epi32(pixels, step));
+  }
+  return 8 * wideblocks;
+}
+#endif
+
 // One pass from scr to the shown surface; a shown row that repeats the one above is copied.
 static void presentscaled() {
   const int ph = 2 * h;
@@ -242,7 +275,11 @@ static void presentscaled() {
     } else {
       const uint32_t* from = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(scr->pixels) + sy * scr->pitch);
       uint32_t* out = reinterpret_cast<uint32_t*>(to);
-      for (int i = 0; i < fit.w; i++) out[i] = from[fitcolumn[i]];
+      int i = 0;
+#if defined(ORLENA_WIDE_SCALE)
+      if (hasavx2) i = scaleblocks(from, out);
+#endif
+      for (; i < fit.w; i++) out[i] = from[fitcolumn[i]];
     }
     lastsource = sy;
     previous = to;
