@@ -47,7 +47,8 @@ uint32_t RGBtoINT(const ColorRGB& colour);
 uint32_t dim(uint32_t pixel, float factor);
 
 // Keys: gfx's own numbers, the same on every platform. The pad keys are the gamepad's
-// d-pad or left stick, its south button (0), east button (1), Start (7) and Back (6).
+// d-pad or left stick, its south button (0), east button (1), Start (7), Back (6) and
+// north button (3).
 enum Key {
   KEY_UNKNOWN = -1,
   KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_RETURN, KEY_ESCAPE, KEY_TAB,
@@ -56,7 +57,7 @@ enum Key {
   KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R, KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z,
   KEY_0, KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9,
   KEY_PAD_UP, KEY_PAD_DOWN, KEY_PAD_LEFT, KEY_PAD_RIGHT, KEY_PAD_SOUTH, KEY_PAD_EAST,
-  KEY_PAD_START, KEY_PAD_BACK,
+  KEY_PAD_START, KEY_PAD_BACK, KEY_PAD_NORTH,
   KEY_COUNT
 };
 int keyFromName(const std::string& name);  // "up", "w", "return", "pad_south"...; -1 if unknown
@@ -75,12 +76,12 @@ EventKind nextEvent(int& key);      // takes one pending event; key is set for E
 
 // The game's controls. Each action has keys bound to it, in order; a key belongs to at
 // most one action. Defaults: forward Up, back Down, left Left, right Right, use z and
-// space, escape Escape, map Tab, and the pad keys of the same direction, south for use,
-// east and Start for escape, Back for the map.
+// space, escape Escape, map Tab, history h, and the pad keys of the same direction, south
+// for use, east and Start for escape, Back for the map, north for the history.
 enum Action { ACTION_FORWARD, ACTION_BACK, ACTION_LEFT, ACTION_RIGHT, ACTION_USE,
-              ACTION_ESCAPE, ACTION_MAP, ACTION_COUNT };
+              ACTION_ESCAPE, ACTION_MAP, ACTION_HISTORY, ACTION_COUNT };
 int actionFromName(const std::string& name);  // "forward", "back", "left", "right", "use",
-                                              // "escape", "map"; -1 if unknown
+                                              // "escape", "map", "history"; -1 if unknown
 bool actionDown(Action action);      // a key of the action is held
 bool actionPressed(Action action);   // keyPressed over the action's keys, first press wins
 int actionOfKey(int key);            // the action the key is bound to, or -1

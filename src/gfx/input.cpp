@@ -89,6 +89,7 @@ constexpr KeyRow keytable[] = {
   {KEY_PAD_EAST,  SDLK_UNKNOWN,   "pad_east"},
   {KEY_PAD_START, SDLK_UNKNOWN,   "pad_start"},
   {KEY_PAD_BACK,  SDLK_UNKNOWN,   "pad_back"},
+  {KEY_PAD_NORTH, SDLK_UNKNOWN,   "pad_north"},
 };
 static_assert(sizeof(keytable) / sizeof(keytable[0]) == KEY_COUNT, "one row per key");
 
@@ -124,9 +125,10 @@ int sdlFromKey(int key) { return valid(key) ? keytable[key].sdl : SDLK_UNKNOWN; 
 // ---- The gamepad ----------------------------------------------------------------------
 
 const int STICK_DEAD = 16384;  // half the stick's travel before it counts as a press
-const int BUTTON_SOUTH = 0, BUTTON_EAST = 1, BUTTON_START = 7, BUTTON_BACK = 6;
+const int BUTTON_SOUTH = 0, BUTTON_EAST = 1, BUTTON_START = 7, BUTTON_BACK = 6, BUTTON_NORTH = 3;
 
-static bool hatheld[4], stickheld[4], buttonheld[4];  // [0] up [1] down [2] left [3] right
+static bool hatheld[4], stickheld[4];  // [0] up [1] down [2] left [3] right
+static bool buttonheld[KEY_COUNT - KEY_PAD_SOUTH];  // in the order of the pad keys from south
 
 static bool padheld(int key) {
   if (key <= KEY_PAD_RIGHT) return hatheld[key - KEY_PAD_UP] || stickheld[key - KEY_PAD_UP];
@@ -162,6 +164,7 @@ int padEvent(const SDL_Event& e) {
     if (e.jbutton.button == BUTTON_EAST) buttonheld[1] = down;
     if (e.jbutton.button == BUTTON_START) buttonheld[2] = down;
     if (e.jbutton.button == BUTTON_BACK) buttonheld[3] = down;
+    if (e.jbutton.button == BUTTON_NORTH) buttonheld[4] = down;
   } else {
     return KEY_UNKNOWN;
   }
@@ -242,11 +245,12 @@ static const Binding defaults[ACTION_COUNT] = {
   {{KEY_Z, KEY_SPACE, KEY_PAD_SOUTH}, 3},      // use
   {{KEY_ESCAPE, KEY_PAD_EAST, KEY_PAD_START}, 3},  // escape
   {{KEY_TAB, KEY_PAD_BACK}, 2},                // map
+  {{KEY_H, KEY_PAD_NORTH}, 2},                 // history
 };
 static const char* actionnames[ACTION_COUNT] = {"forward", "back", "left", "right", "use",
-                                                "escape", "map"};
+                                                "escape", "map", "history"};
 static Binding bindings[ACTION_COUNT] = {defaults[0], defaults[1], defaults[2], defaults[3],
-                                         defaults[4], defaults[5], defaults[6]};
+                                         defaults[4], defaults[5], defaults[6], defaults[7]};
 
 int actionFromName(const std::string& name) {
   for (int a = 0; a < ACTION_COUNT; a++)

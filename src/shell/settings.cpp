@@ -68,6 +68,8 @@ const SettingRow settingtable[] = {
     {"key_right",   [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_RIGHT]); }},
     {"key_act",     [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_ACT]); }},
     {"key_escape",  [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_ESCAPE]); }},
+    {"key_map",     [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_MAP]); }},
+    {"key_history", [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_HISTORY]); }},
 };
 
 bool applyline(const std::string& line, Settings& out) {
@@ -118,6 +120,7 @@ void loadsettings() {
 void bindsettingkeys() {
   static const gfx::Action actions[KEYACTIONCOUNT] = {
       gfx::ACTION_FORWARD, gfx::ACTION_BACK, gfx::ACTION_LEFT, gfx::ACTION_RIGHT, gfx::ACTION_USE, gfx::ACTION_ESCAPE,
+      gfx::ACTION_MAP, gfx::ACTION_HISTORY,
   };
   for (int i = 0; i < KEYACTIONCOUNT; i++)
     if (!settings.keys[i].empty()) gfx::bindKey(actions[i], gfx::keyFromName(settings.keys[i]));

@@ -6,7 +6,8 @@
 enum TextSpeed { TEXT_SLOW, TEXT_NORMAL, TEXT_FAST, TEXT_INSTANT };
 
 // The actions a key can be bound to, in the order of the key_* settings.
-enum KeyAction { KEY_FORWARD, KEY_BACK, KEY_LEFT, KEY_RIGHT, KEY_ACT, KEY_ESCAPE, KEYACTIONCOUNT };
+enum KeyAction { KEY_FORWARD, KEY_BACK, KEY_LEFT, KEY_RIGHT, KEY_ACT, KEY_ESCAPE, KEY_MAP, KEY_HISTORY,
+                 KEYACTIONCOUNT };
 
 struct Settings {
   bool captions = false;

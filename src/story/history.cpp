@@ -50,8 +50,8 @@ bool historyallowed() {
 }
 
 bool openhistory() {
-  // Polled in every mode so that H held through a scene does not open it when walking resumes.
-  bool pressed = gfx::keyPressed(gfx::KEY_H);
+  // Polled in every mode so that a key held through a scene does not open it when walking resumes.
+  bool pressed = gfx::actionPressed(gfx::ACTION_HISTORY);
   if (!pressed || !historyallowed()) return false;
   historyopen = true;
   historyscroll = 0;
@@ -66,7 +66,7 @@ static int mostscroll() { return std::max(0, (int)history.size() - HISTORYROWS);
 void historyframe() {
   gfx::readKeys();
   bool byescape = gfx::actionPressed(gfx::ACTION_ESCAPE);
-  if (byescape || gfx::keyPressed(gfx::KEY_H)) {
+  if (byescape || gfx::actionPressed(gfx::ACTION_HISTORY)) {
     historyopen = false;
     escapeheld = byescape;
     resetframeclock();  // the walk and fades measure from now, not from before the pause
