@@ -13,7 +13,9 @@
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
+#include "shell/settings.h"
 #include "story/game.h"
+#include "story/history.h"
 #include "world/world.h"
 
 namespace {
@@ -43,6 +45,7 @@ TEST_F(Input, KeyNames) {
                         {"return", gfx::KEY_RETURN}, {"enter", gfx::KEY_RETURN},
                         {"space", gfx::KEY_SPACE},   {"z", gfx::KEY_Z},
                         {"0", gfx::KEY_0},           {"pad_south", gfx::KEY_PAD_SOUTH},
+                        {"pad_north", gfx::KEY_PAD_NORTH},
                         {"Up", -1},                  {"", -1},
                         {"f13", -1}};
   for (const Case& c : cases) EXPECT_EQ(gfx::keyFromName(c.name), c.key) << c.name;
@@ -50,6 +53,7 @@ TEST_F(Input, KeyNames) {
   for (int k = 0; k < gfx::KEY_COUNT; k++) EXPECT_EQ(gfx::keyFromName(gfx::keyName(k)), k) << k;
   EXPECT_EQ(gfx::keyName(-1), "unknown");
   EXPECT_EQ(gfx::actionFromName("use"), gfx::ACTION_USE);
+  EXPECT_EQ(gfx::actionFromName("history"), gfx::ACTION_HISTORY);
   EXPECT_EQ(gfx::actionFromName("jump"), -1);
 }
 
@@ -116,7 +120,9 @@ TEST_F(Input, GamepadEventsPressPadKeys) {
       {"start button", [] { gfx::pushJoyButton(7, true); }, gfx::KEY_PAD_START,
        gfx::ACTION_ESCAPE},
       {"back button", [] { gfx::pushJoyButton(6, true); }, gfx::KEY_PAD_BACK, gfx::ACTION_MAP},
-      {"another button", [] { gfx::pushJoyButton(3, true); }, -1, -1},
+      {"north button", [] { gfx::pushJoyButton(3, true); }, gfx::KEY_PAD_NORTH,
+       gfx::ACTION_HISTORY},
+      {"another button", [] { gfx::pushJoyButton(2, true); }, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,6 +147,80 @@ TEST_F(Input, GamepadEventsPressPadKeys) {
   EXPECT_TRUE(gfx::done(true, false));
   gfx::pushJoyButton(1, false);
   EXPECT_FALSE(gfx::done(true, false));
+}
+
+// Each key_* setting binds its key to its action and to no other: the key leaves the action
+// it had, and the action keeps its other keys. No setting keeps the defaults.
+TEST_F(Input, SettingKeysBindToTheirActionOnly) {
+  struct Case {
+    const char* line;
+    int key;     // the key the line names
+    int action;  // the only action it does afterwards
+    int kept;    // another key that still does that action, or -1
+  };
+  const Case cases[] = {
+      {"", gfx::KEY_H, gfx::ACTION_HISTORY, gfx::KEY_PAD_NORTH},
+      {"", gfx::KEY_TAB, gfx::ACTION_MAP, gfx::KEY_PAD_BACK},
+      {"key_forward = w", gfx::KEY_W, gfx::ACTION_FORWARD, gfx::KEY_UP},
+      {"key_back = s", gfx::KEY_S, gfx::ACTION_BACK, gfx::KEY_DOWN},
+      {"key_left = a", gfx::KEY_A, gfx::ACTION_LEFT, gfx::KEY_LEFT},
+      {"key_right = d", gfx::KEY_D, gfx::ACTION_RIGHT, gfx::KEY_RIGHT},
+      {"key_act = e", gfx::KEY_E, gfx::ACTION_USE, gfx::KEY_Z},
+      {"key_escape = q", gfx::KEY_Q, gfx::ACTION_ESCAPE, gfx::KEY_ESCAPE},
+      {"key_map = m", gfx::KEY_M, gfx::ACTION_MAP, gfx::KEY_TAB},
+      {"key_history = return", gfx::KEY_RETURN, gfx::ACTION_HISTORY, gfx::KEY_H},
+      {"key_map = h", gfx::KEY_H, gfx::ACTION_MAP, gfx::KEY_TAB},  // h leaves the history
+      {"key_history = tab", gfx::KEY_TAB, gfx::ACTION_HISTORY, gfx::KEY_H},  // tab leaves the map
+      {"key_history = space", gfx::KEY_SPACE, gfx::ACTION_HISTORY, gfx::KEY_PAD_NORTH},
+      {"key_map = pad_north", gfx::KEY_PAD_NORTH, gfx::ACTION_MAP, gfx::KEY_PAD_BACK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    settings = Settings();
+    std::ostringstream report;
+    ASSERT_TRUE(parsesettings(c.line, "settings.ini", settings, report));
+    gfx::resetBindings();
+    bindsettingkeys();
+    for (int key : {c.key, c.kept}) {
+      SCOPED_TRACE(gfx::keyName(key));
+      gfx::releaseKeys();
+      gfx::setKeyHeld(key, true);
+      gfx::readKeys();
+      for (int a = 0; a < gfx::ACTION_COUNT; a++)
+        EXPECT_EQ(gfx::actionDown(gfx::Action(a)), a == c.action) << "action " << a;
+    }
+  }
+  settings = Settings();
+}
+
+// The pad's north button opens the history while walking and closes it on its next press,
+// as H does; holding it across the frames does neither twice.
+TEST_F(Input, PadNorthOpensAndClosesTheHistory) {
+  game = gameclass();
+  game.gamemode = MODE_WALK;
+  game.state = 0;
+  rendermode = 0;
+  historyopen = false;
+  auto north = [](bool down) {
+    gfx::pushJoyButton(3, down);
+    gfx::flushEvents();
+    gfx::readKeys();
+  };
+  EXPECT_FALSE(openhistory()) << "nothing pressed";
+  north(true);
+  EXPECT_TRUE(openhistory());
+  ASSERT_TRUE(historyopen);
+  historyframe();
+  EXPECT_TRUE(historyopen) << "the press that opened it does not close it";
+  north(false);
+  historyframe();
+  EXPECT_TRUE(historyopen);
+  north(true);
+  historyframe();
+  EXPECT_FALSE(historyopen);
+  EXPECT_FALSE(openhistory()) << "the press that closed it does not open it again";
+  north(false);
+  clearhistory();
 }
 
 // One frame of free walking from (10.5, 10.5) facing west in an open field.

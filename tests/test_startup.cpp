@@ -205,7 +205,8 @@ TEST(Settings, GoodLinesAreReadAndDefaultsStay) {
   Settings s;
   std::ostringstream report;
   EXPECT_TRUE(parsesettings("# mine\n\ncaptions = on\r\n  scale=3  \n; old\ntext_speed = instant\n"
-                            "key_forward = w\nkey_act=e\nfullscreen = off\nscale = 4\n",
+                            "key_forward = w\nkey_act=e\nfullscreen = off\nscale = 4\nkey_map = m\n"
+                            "key_history=pad_north\n",
                             "s.ini", s, report));
   EXPECT_EQ(report.str(), "");
   EXPECT_TRUE(s.captions);
@@ -215,6 +216,8 @@ TEST(Settings, GoodLinesAreReadAndDefaultsStay) {
   EXPECT_FALSE(s.read_aloud);
   EXPECT_EQ(s.keys[KEY_FORWARD], "w");
   EXPECT_EQ(s.keys[KEY_ACT], "e");
+  EXPECT_EQ(s.keys[KEY_MAP], "m");
+  EXPECT_EQ(s.keys[KEY_HISTORY], "pad_north");
   EXPECT_EQ(s.keys[KEY_BACK], "");
 
   Settings defaults;
@@ -230,17 +233,20 @@ TEST(Settings, EachBadLineIsNamedOnceAndSkipped) {
   Settings s;
   std::ostringstream report;
   EXPECT_FALSE(parsesettings("captions = yes\nscale = 0\nscale = 9\nvolume = 3\n[orlena]\nread_aloud = on\n"
-                             "text_speed = quick\nkey_left =\nfullscreen\nkey_act = nosuchkey\n",
+                             "text_speed = quick\nkey_left =\nfullscreen\nkey_act = nosuchkey\n"
+                             "key_history = H\n",
                              "/c/settings.ini", s, report));
   std::string r = report.str();
   for (const char* want : {"/c/settings.ini:1: ", "/c/settings.ini:2: ", "/c/settings.ini:3: ",
                            "/c/settings.ini:4: ", "/c/settings.ini:5: ", "/c/settings.ini:7: ",
-                           "/c/settings.ini:8: ", "/c/settings.ini:9: ", "/c/settings.ini:10: "})
+                           "/c/settings.ini:8: ", "/c/settings.ini:9: ", "/c/settings.ini:10: ",
+                           "/c/settings.ini:11: "})
     EXPECT_NE(r.find(want), std::string::npos) << want;
   EXPECT_EQ(r.find(":6: "), std::string::npos);
   EXPECT_NE(r.find("volume = 3"), std::string::npos);
-  EXPECT_EQ(std::count(r.begin(), r.end(), '\n'), 9) << r;
+  EXPECT_EQ(std::count(r.begin(), r.end(), '\n'), 10) << r;
   EXPECT_EQ(s.keys[KEY_ACT], "");
+  EXPECT_EQ(s.keys[KEY_HISTORY], "");
   EXPECT_TRUE(s.read_aloud);  // good lines among bad ones still count
   EXPECT_FALSE(s.captions);
   EXPECT_EQ(s.scale, 2);
