@@ -50,7 +50,20 @@ target_link_libraries(framebench PRIVATE orlenacore ${WEB_LIBS})
 target_link_options(framebench PRIVATE ${WEB_LINK}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/maps@/data/maps"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/graphics@/data/graphics")
+# The story played to its end by the bot, built only when asked for (tools/web/test.sh):
+# it reads data/ from the root of the file system and plays in a folder under /tmp. The sounds
+# are packed too, so it loads what the native one loads.
+add_executable(storyplay EXCLUDE_FROM_ALL tools/storyplay/storyplay.cpp)
+target_include_directories(storyplay PRIVATE tools/common)
+target_compile_options(storyplay PRIVATE ${WEB_FLAGS})
+target_compile_definitions(storyplay PRIVATE ORLENA_BUILD_DIR="/tmp")
+target_link_libraries(storyplay PRIVATE orlenacore ${WEB_LIBS})
+set(STORY_PACK)
+foreach(d maps graphics sound)
+  list(APPEND STORY_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${d}@/data/${d}")
+endforeach()
+target_link_options(storyplay PRIVATE ${WEB_LINK} ${STORY_PACK})
 # The page and its script beside the game.
-foreach(f index.html page.js bench.html)
+foreach(f index.html page.js bench.html storyplay.html)
   configure_file(${CMAKE_SOURCE_DIR}/tools/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
 endforeach()

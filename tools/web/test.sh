@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the browser version, serves it on a free local port and plays it in headless
-# Chromium against the native title screens (run after tools/test.sh, which builds build/).
+# Chromium against the native title screens, then plays the whole story there with the bot
+# against the native run (run after tools/test.sh, which builds build/).
 set -e
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
@@ -36,3 +37,15 @@ for _ in range(100):
 PY
 cd tools/web/test
 node browser-test.mjs "http://127.0.0.1:$PORT/" "$WORK/title2.png" "$WORK/title3.png" "$WORK/opening.png"
+
+# The whole story to its end screen with the bot, natively and then in the browser: the same
+# last line, its chapters and its count of frames, means the story took the same course there.
+cd "$ROOT"
+cmake --build build --target storyplay >/dev/null
+build/tools/storyplay/storyplay >"$WORK/story.txt" 2>"$WORK/story.err" || {
+  cat "$WORK/story.txt" "$WORK/story.err"; echo "web: the native storyplay failed" >&2; exit 1; }
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+export NODE_OPTIONS="--no-experimental-fetch"
+cmake --build build-web/game --target storyplay -j"$(nproc)" >/dev/null
+cd tools/web/test
+node storyplay.mjs "http://127.0.0.1:$PORT/storyplay.html" "$(tail -n 1 "$WORK/story.txt")"
