@@ -111,6 +111,11 @@ const int SLOTS = sizeof(texture) / sizeof(texture[0]);
 static const uint32_t* slottexels[SLOTS + 2];
 // The same as byte offsets from blanktexture, for the gathers of the AVX-512 rows.
 alignas(64) static long long slotoffsets[SLOTS + 2];
+// And as texel offsets from blanktexture in 32 bits, for the AVX2 rows, whose gathers take
+// eight such at once but only four 64-bit ones. slotsnear says every texture lies close
+// enough for them (heap and static data nearly always do); if not, the plain rows are cast.
+alignas(32) static int slotindex[SLOTS + 2];
+static bool slotsnear = false;
 
 static inline int slotof(int value) { return value <= 0 ? 0 : (value > SLOTS ? SLOTS + 1 : value); }
 
@@ -118,8 +123,13 @@ void preparefloors() {
   preparerows();
   slottexels[0] = blanktexture;
   for (int t = 0; t <= SLOTS; t++) slottexels[t + 1] = texels(t);
-  for (int t = 0; t < SLOTS + 2; t++)
+  slotsnear = true;
+  for (int t = 0; t < SLOTS + 2; t++) {
     slotoffsets[t] = (long long)(intptr_t(slottexels[t]) - intptr_t(blanktexture));
+    const long long e = slotoffsets[t] / 4;  // exact: both are arrays of uint32_t
+    if (e < INT32_MIN || e > INT32_MAX - 1023) slotsnear = false;
+    else slotindex[t] = int(e);
+  }
 }
 
 // A band of common columns, cast row by row. Each column keeps the textures of the last cell
@@ -143,42 +153,7 @@ struct Band {
 // bounded, every floor point has |p * 32| < 1.1e7, so texelcoord's and gridcell's guards cannot
 // fire: one conversion per axis serves texel and cell. Rows above a column's start are worked
 // out too and not used (there the conversion may fail, which gives some texel): their cell is -1.
-#if defined(ORLENA_AVX2_ROWS)
-// The same lookups four columns at a time, on processors that have AVX2 (checked once at run
-// time); the same IEEE operations in the same order, without fused multiply-adds.
-__attribute__((target("avx2"))) static void lookups4(const Band& b, int y, int* texel, int* cell) {
-  const __m256d rdv = _mm256_set1_pd(rowdist[y]), one = _mm256_set1_pd(1.0);
-  const __m256d k32 = _mm256_set1_pd(32.0);
-  const __m256d eyeX = _mm256_set1_pd(posX), eyeY = _mm256_set1_pd(posY);
-  const __m128i last = _mm_set1_epi32(MAPSIZE - 1), row = _mm_set1_epi32(y);
-  const __m128i k31 = _mm_set1_epi32(31), size = _mm_set1_epi32(MAPSIZE);
-  for (int i = 0; i < b.n; i += 4) {
-    __m256d w = _mm256_div_pd(rdv, _mm256_load_pd(b.wallDist + i));
-    __m256d rest = _mm256_sub_pd(one, w);
-    __m256d px = _mm256_add_pd(_mm256_mul_pd(w, _mm256_load_pd(b.fx + i)),
-                               _mm256_mul_pd(rest, eyeX));
-    __m256d py = _mm256_add_pd(_mm256_mul_pd(w, _mm256_load_pd(b.fy + i)),
-                               _mm256_mul_pd(rest, eyeY));
-    __m128i tx = _mm256_cvttpd_epi32(_mm256_mul_pd(px, k32));
-    __m128i ty = _mm256_cvttpd_epi32(_mm256_mul_pd(py, k32));
-    __m128i tex = _mm_add_epi32(_mm_and_si128(tx, k31), _mm_slli_epi32(_mm_and_si128(ty, k31), 5));
-    __m128i cx = _mm_andnot_si128(_mm_srai_epi32(tx, 31), _mm_srai_epi32(tx, 5));
-    __m128i cy = _mm_andnot_si128(_mm_srai_epi32(ty, 31), _mm_srai_epi32(ty, 5));
-    cx = _mm_min_epi32(cx, last);
-    cy = _mm_min_epi32(cy, last);
-    __m128i at = _mm_add_epi32(_mm_mullo_epi32(cx, size), cy);
-    const __m128i from = _mm_load_si128(reinterpret_cast<const __m128i*>(b.from + i));
-    at = _mm_or_si128(at, _mm_cmpgt_epi32(from, row));  // -1 above the start
-    _mm_store_si128(reinterpret_cast<__m128i*>(texel + i), tex);
-    _mm_store_si128(reinterpret_cast<__m128i*>(cell + i), at);
-  }
-}
-#endif
-
 static void lookups(const Band& b, int y, int* texel, int* cell) {
-#if defined(ORLENA_AVX2_ROWS)
-  if (hasavx2()) return lookups4(b, y, texel, cell);
-#endif
   const double rd = rowdist[y];
 #if defined(__SSE2__)
   // Two columns at a time, the same IEEE operations in the same order as one at a time.
@@ -404,6 +379,147 @@ static void bandrows16(Band& b, int top, const uint32_t* keep) {
   }
   for (int k = 0; k < nseen; k++) markseenat(seen[k]);
 }
+
+// The whole band row on processors with AVX2 (checked once at run time), as bandrows16 does
+// it, in two halves of eight columns: lanes are all ones where bandrows16 sets a mask bit.
+// AVX2 cannot scatter, so each shaded row goes through memory to one store per column drawn.
+__attribute__((target("avx2"))) static inline __m256i shade8(__m256i t, __m256i high,
+                                                             __m256i low, __m128i shift) {
+  const __m256i c = _mm256_and_si256(_mm256_srli_epi32(t, 1), _mm256_set1_epi32(0x7F7F7F));
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i a = _mm256_unpacklo_epi8(c, zero), b = _mm256_unpackhi_epi8(c, zero);
+  a = _mm256_add_epi16(_mm256_mullo_epi16(a, high), _mm256_mulhi_epu16(a, low));
+  b = _mm256_add_epi16(_mm256_mullo_epi16(b, high), _mm256_mulhi_epu16(b, low));
+  return _mm256_packus_epi16(_mm256_srl_epi16(a, shift), _mm256_srl_epi16(b, shift));
+}
+
+// Pixel index[i] of buffer takes value[i] for each lane i of drawn; a whole band's row (the
+// usual case) without the bit loop's unpredictable exit.
+static inline void storelanes(const int* index, const uint32_t* value, unsigned drawn) {
+  if (drawn == (1u << BAND) - 1) {
+    for (int i = 0; i < BAND; i++) buffer[index[i]] = value[i];
+    return;
+  }
+  for (; drawn; drawn &= drawn - 1) {
+    const int i = __builtin_ctz(drawn);
+    buffer[index[i]] = value[i];
+  }
+}
+
+// The texels of one half's row, shaded, with what the dissolve withholds kept as it was; the
+// drawn lanes of at (pixel indices) hold distinct pixels, so gathering them first is safe.
+template <bool Dissolving>
+__attribute__((target("avx2"))) static inline __m256i texelrow8(
+    __m256i base, __m256i tex, __m256i drawn, __m256i at, const uint32_t* keep, __m256i high,
+    __m256i low, __m128i shift) {
+  const int* texbase = reinterpret_cast<const int*>(blanktexture);
+  __m256i c = shade8(_mm256_i32gather_epi32(texbase, _mm256_add_epi32(base, tex), 4), high, low,
+                     shift);
+  if (Dissolving) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i held = _mm256_mask_i32gather_epi32(
+        zero, reinterpret_cast<const int*>(keep), at, drawn, 4);
+    const __m256i old = _mm256_mask_i32gather_epi32(
+        zero, reinterpret_cast<const int*>(buffer), at, held, 4);
+    c = _mm256_blendv_epi8(c, old, held);
+  }
+  return c;
+}
+
+template <bool Dissolving>
+__attribute__((target("avx2")))
+static void bandrows8(Band& b, int top, const uint32_t* keep) {
+  static_assert(BAND == 16, "a band is two vectors of columns");
+  const int h = SCREENH;
+  const int* floors = &floorMap[0][0];
+  const int* ceilings = &ceillingMap[0][0];
+  alignas(32) int index[BAND];
+  for (int i = 0; i < BAND; i++) index[i] = int(b.column[i] - buffer);
+  __m256i columns[2], from[2], lastcell[2], hasf[2], hasg[2], fbase[2], gbase[2];
+  for (int j = 0; j < 2; j++) {
+    columns[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(index + 8 * j));
+    from[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.from + 8 * j));
+    lastcell[j] = _mm256_set1_epi32(-1);
+    hasf[j] = hasg[j] = fbase[j] = gbase[j] = _mm256_setzero_si256();
+  }
+  static int seen[BAND * (SCREENH / 2)];
+  int nseen = 0;
+  const bool record = recordseen;
+
+  const __m256d one = _mm256_set1_pd(1.0), k32 = _mm256_set1_pd(32.0);
+  const __m256d eyeX = _mm256_set1_pd(posX), eyeY = _mm256_set1_pd(posY);
+  const __m256i k31 = _mm256_set1_epi32(31), zero = _mm256_setzero_si256();
+  const __m256i last = _mm256_set1_epi32(MAPSIZE - 1), size = _mm256_set1_epi32(MAPSIZE);
+  const __m256i past = _mm256_set1_epi32(SLOTS + 1);
+  alignas(32) int fat[BAND], gat[BAND], cells[BAND];
+  alignas(32) uint32_t fl[BAND], ce[BAND];
+  for (int y = top; y <= h; y++) {
+    const __m256d rdv = _mm256_set1_pd(rowdist[y]);
+    const __m256i row = _mm256_set1_epi32(y);
+    const WholeLight& l = rowlight[y];
+    const __m256i high = _mm256_set1_epi16(short(l.high)), low = _mm256_set1_epi16(short(l.low));
+    const __m128i shift = _mm_cvtsi32_si128(l.shift);
+    const __m256i frow = _mm256_set1_epi32(y - 1), grow = _mm256_set1_epi32(h - y);
+    unsigned drawsf = 0, drawsg = 0;
+    for (int j = 0; j < 2; j++) {
+      // Texel units of the floor point of four columns at a time, as in the other widths.
+      __m128i tq[2][2];
+      for (int k = 0; k < 2; k++) {
+        const int q = 8 * j + 4 * k;
+        const __m256d w = _mm256_div_pd(rdv, _mm256_load_pd(b.wallDist + q));
+        const __m256d rest = _mm256_sub_pd(one, w);
+        const __m256d px = _mm256_add_pd(_mm256_mul_pd(w, _mm256_load_pd(b.fx + q)),
+                                         _mm256_mul_pd(rest, eyeX));
+        const __m256d py = _mm256_add_pd(_mm256_mul_pd(w, _mm256_load_pd(b.fy + q)),
+                                         _mm256_mul_pd(rest, eyeY));
+        tq[0][k] = _mm256_cvttpd_epi32(_mm256_mul_pd(px, k32));
+        tq[1][k] = _mm256_cvttpd_epi32(_mm256_mul_pd(py, k32));
+      }
+      const __m256i tx = _mm256_set_m128i(tq[0][1], tq[0][0]);
+      const __m256i ty = _mm256_set_m128i(tq[1][1], tq[1][0]);
+      const __m256i tex = _mm256_add_epi32(_mm256_and_si256(tx, k31),
+                                           _mm256_slli_epi32(_mm256_and_si256(ty, k31), 5));
+      // cellof: a negative coordinate is cell 0, one past the grid the last cell
+      const __m256i cx = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(tx, 5), zero), last);
+      const __m256i cy = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(ty, 5), zero), last);
+      __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(cx, size), cy);
+      at = _mm256_or_si256(at, _mm256_cmpgt_epi32(from[j], row));  // -1 above the start
+      // The columns that entered a cell take its floor and ceiling, as slots (see slotof).
+      const __m256i changed = _mm256_xor_si256(_mm256_cmpeq_epi32(at, lastcell[j]),
+                                               _mm256_set1_epi32(-1));
+      if (!_mm256_testz_si256(changed, changed)) {
+        lastcell[j] = at;
+        __m256i f = _mm256_mask_i32gather_epi32(zero, floors, at, changed, 4);
+        __m256i g = _mm256_mask_i32gather_epi32(zero, ceilings, at, changed, 4);
+        f = _mm256_min_epi32(_mm256_max_epi32(f, zero), past);
+        g = _mm256_min_epi32(_mm256_max_epi32(g, zero), past);
+        const __m256i newf = _mm256_xor_si256(_mm256_cmpeq_epi32(f, zero), _mm256_set1_epi32(-1));
+        const __m256i newg = _mm256_xor_si256(_mm256_cmpeq_epi32(g, zero), _mm256_set1_epi32(-1));
+        hasf[j] = _mm256_or_si256(_mm256_andnot_si256(changed, hasf[j]), newf);
+        hasg[j] = _mm256_or_si256(_mm256_andnot_si256(changed, hasg[j]), newg);
+        fbase[j] = _mm256_mask_i32gather_epi32(fbase[j], slotindex, f, changed, 4);
+        gbase[j] = _mm256_mask_i32gather_epi32(gbase[j], slotindex, g, changed, 4);
+        if (record) {
+          unsigned marks = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(newf, newg))));
+          _mm256_store_si256(reinterpret_cast<__m256i*>(cells), at);
+          for (; marks; marks &= marks - 1) seen[nseen++] = cells[__builtin_ctz(marks)];
+        }
+      }
+      const __m256i fi = _mm256_add_epi32(columns[j], frow), gi = _mm256_add_epi32(columns[j], grow);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(fat + 8 * j), fi);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(gat + 8 * j), gi);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(fl + 8 * j),
+                         texelrow8<Dissolving>(fbase[j], tex, hasf[j], fi, keep, high, low, shift));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(ce + 8 * j),
+                         texelrow8<Dissolving>(gbase[j], tex, hasg[j], gi, keep, high, low, shift));
+      drawsf |= unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(hasf[j]))) << (8 * j);
+      drawsg |= unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(hasg[j]))) << (8 * j);
+    }
+    storelanes(fat, fl, drawsf);
+    storelanes(gat, ce, drawsg);
+  }
+  for (int k = 0; k < nseen; k++) markseenat(seen[k]);
+}
 #endif
 
 static const uint32_t nothingwithheld[SCREENH] = {};
@@ -459,6 +575,12 @@ void castfloors(const ColumnHit* hits, const uint32_t (*keep)[SCREENH], int x0, 
       while (b.n < BAND) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
       if (keep) bandrows16<true>(b, top, &keep[0][0]);
       else bandrows16<false>(b, top, nullptr);
+      continue;
+    }
+    if (hasavx2() && slotsnear) {
+      while (b.n < BAND) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
+      if (keep) bandrows8<true>(b, top, &keep[0][0]);
+      else bandrows8<false>(b, top, nullptr);
       continue;
     }
 #endif
