@@ -393,37 +393,29 @@ __attribute__((target("avx2"))) static inline __m256i shade8(__m256i t, __m256i 
   return _mm256_packus_epi16(_mm256_srl_epi16(a, shift), _mm256_srl_epi16(b, shift));
 }
 
-// Pixel index[i] of buffer takes value[i] for each lane i of drawn; a whole band's row (the
-// usual case) without the bit loop's unpredictable exit.
-static inline void storelanes(const int* index, const uint32_t* value, unsigned drawn) {
+// Pixel index[i] of buffer takes value[i] for each lane i of drawn, unless the dissolve
+// withholds it (keep all ones): per pixel, as the scalar loads cost less here than gathers.
+// A whole band's row (the usual case) goes without the bit loop's unpredictable exit.
+template <bool Dissolving>
+static inline void storelanes(const int* index, const uint32_t* value, unsigned drawn,
+                              const uint32_t* keep) {
+  auto store = [&](int i) {
+    uint32_t& p = buffer[index[i]];
+    p = Dissolving ? (p & keep[index[i]]) | (value[i] & ~keep[index[i]]) : value[i];
+  };
   if (drawn == (1u << BAND) - 1) {
-    for (int i = 0; i < BAND; i++) buffer[index[i]] = value[i];
+    for (int i = 0; i < BAND; i++) store(i);
     return;
   }
-  for (; drawn; drawn &= drawn - 1) {
-    const int i = __builtin_ctz(drawn);
-    buffer[index[i]] = value[i];
-  }
+  for (; drawn; drawn &= drawn - 1) store(__builtin_ctz(drawn));
 }
 
-// The texels of one half's row, shaded, with what the dissolve withholds kept as it was; the
-// drawn lanes of at (pixel indices) hold distinct pixels, so gathering them first is safe.
-template <bool Dissolving>
-__attribute__((target("avx2"))) static inline __m256i texelrow8(
-    __m256i base, __m256i tex, __m256i drawn, __m256i at, const uint32_t* keep, __m256i high,
-    __m256i low, __m128i shift) {
+// A half's row of texels: gathered from each column's texture and shaded.
+__attribute__((target("avx2"))) static inline __m256i texelrow8(__m256i base, __m256i tex,
+                                                                __m256i high, __m256i low,
+                                                                __m128i shift) {
   const int* texbase = reinterpret_cast<const int*>(blanktexture);
-  __m256i c = shade8(_mm256_i32gather_epi32(texbase, _mm256_add_epi32(base, tex), 4), high, low,
-                     shift);
-  if (Dissolving) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i held = _mm256_mask_i32gather_epi32(
-        zero, reinterpret_cast<const int*>(keep), at, drawn, 4);
-    const __m256i old = _mm256_mask_i32gather_epi32(
-        zero, reinterpret_cast<const int*>(buffer), at, held, 4);
-    c = _mm256_blendv_epi8(c, old, held);
-  }
-  return c;
+  return shade8(_mm256_i32gather_epi32(texbase, _mm256_add_epi32(base, tex), 4), high, low, shift);
 }
 
 template <bool Dissolving>
@@ -509,14 +501,14 @@ static void bandrows8(Band& b, int top, const uint32_t* keep) {
       _mm256_store_si256(reinterpret_cast<__m256i*>(fat + 8 * j), fi);
       _mm256_store_si256(reinterpret_cast<__m256i*>(gat + 8 * j), gi);
       _mm256_store_si256(reinterpret_cast<__m256i*>(fl + 8 * j),
-                         texelrow8<Dissolving>(fbase[j], tex, hasf[j], fi, keep, high, low, shift));
+                         texelrow8(fbase[j], tex, high, low, shift));
       _mm256_store_si256(reinterpret_cast<__m256i*>(ce + 8 * j),
-                         texelrow8<Dissolving>(gbase[j], tex, hasg[j], gi, keep, high, low, shift));
+                         texelrow8(gbase[j], tex, high, low, shift));
       drawsf |= unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(hasf[j]))) << (8 * j);
       drawsg |= unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(hasg[j]))) << (8 * j);
     }
-    storelanes(fat, fl, drawsf);
-    storelanes(gat, ce, drawsg);
+    storelanes<Dissolving>(fat, fl, drawsf, keep);
+    storelanes<Dissolving>(gat, ce, drawsg, keep);
   }
   for (int k = 0; k < nseen; k++) markseenat(seen[k]);
 }
