@@ -445,8 +445,17 @@ static void bandrows8(Band& b, int top, const uint32_t* keep) {
   const __m256i past = _mm256_set1_epi32(SLOTS + 1);
   alignas(32) int fat[BAND], gat[BAND], cells[BAND];
   alignas(32) uint32_t fl[BAND], ce[BAND];
+  // Each row's weights are divided out a row ahead, so that its lookups do not wait on the
+  // slow division (the first row's before the loop; the last row's is worked out twice).
+  __m256d weight[4], ahead[4];
+  for (int q = 0; q < 4; q++)
+    ahead[q] = _mm256_div_pd(_mm256_set1_pd(rowdist[top]), _mm256_load_pd(b.wallDist + 4 * q));
   for (int y = top; y <= h; y++) {
-    const __m256d rdv = _mm256_set1_pd(rowdist[y]);
+    const __m256d rdv = _mm256_set1_pd(rowdist[y < h ? y + 1 : h]);
+    for (int q = 0; q < 4; q++) {
+      weight[q] = ahead[q];
+      ahead[q] = _mm256_div_pd(rdv, _mm256_load_pd(b.wallDist + 4 * q));
+    }
     const __m256i row = _mm256_set1_epi32(y);
     const WholeLight& l = rowlight[y];
     const __m256i high = _mm256_set1_epi16(short(l.high)), low = _mm256_set1_epi16(short(l.low));
@@ -458,7 +467,7 @@ static void bandrows8(Band& b, int top, const uint32_t* keep) {
       __m128i tq[2][2];
       for (int k = 0; k < 2; k++) {
         const int q = 8 * j + 4 * k;
-        const __m256d w = _mm256_div_pd(rdv, _mm256_load_pd(b.wallDist + q));
+        const __m256d w = weight[q / 4];
         const __m256d rest = _mm256_sub_pd(one, w);
         const __m256d px = _mm256_add_pd(_mm256_mul_pd(w, _mm256_load_pd(b.fx + q)),
                                          _mm256_mul_pd(rest, eyeX));
