@@ -380,9 +380,7 @@ static void bandrows16(Band& b, int top, const uint32_t* keep) {
   for (int k = 0; k < nseen; k++) markseenat(seen[k]);
 }
 
-// The whole band row on processors with AVX2 (checked once at run time), as bandrows16 does
-// it, in two halves of eight columns: lanes are all ones where bandrows16 sets a mask bit.
-// AVX2 cannot scatter, so each shaded row goes through memory to one store per column drawn.
+// The row's halved texels shaded by its light, eight at a time.
 __attribute__((target("avx2"))) static inline __m256i shade8(__m256i t, __m256i high,
                                                              __m256i low, __m128i shift) {
   const __m256i c = _mm256_and_si256(_mm256_srli_epi32(t, 1), _mm256_set1_epi32(0x7F7F7F));
@@ -418,6 +416,14 @@ __attribute__((target("avx2"))) static inline __m256i texelrow8(__m256i base, __
   return shade8(_mm256_i32gather_epi32(texbase, _mm256_add_epi32(base, tex), 4), high, low, shift);
 }
 
+// Lanes that are all ones, as bits.
+__attribute__((target("avx2"))) static inline unsigned lanebits(__m256i m) {
+  return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
+}
+
+// The whole band row on processors with AVX2 (checked once at run time), as bandrows16 does
+// it, in two halves of eight columns: lanes are all ones where bandrows16 sets a mask bit.
+// AVX2 cannot scatter, so each shaded row goes through memory to one store per column drawn.
 template <bool Dissolving>
 __attribute__((target("avx2")))
 static void bandrows8(Band& b, int top, const uint32_t* keep) {
@@ -441,8 +447,8 @@ static void bandrows8(Band& b, int top, const uint32_t* keep) {
   const __m256d one = _mm256_set1_pd(1.0), k32 = _mm256_set1_pd(32.0);
   const __m256d eyeX = _mm256_set1_pd(posX), eyeY = _mm256_set1_pd(posY);
   const __m256i k31 = _mm256_set1_epi32(31), zero = _mm256_setzero_si256();
+  const __m256i ones = _mm256_set1_epi32(-1), past = _mm256_set1_epi32(SLOTS + 1);
   const __m256i last = _mm256_set1_epi32(MAPSIZE - 1), size = _mm256_set1_epi32(MAPSIZE);
-  const __m256i past = _mm256_set1_epi32(SLOTS + 1);
   alignas(32) int fat[BAND], gat[BAND], cells[BAND];
   alignas(32) uint32_t fl[BAND], ce[BAND];
   // Each row's weights are divided out a row ahead, so that its lookups do not wait on the
@@ -486,35 +492,35 @@ static void bandrows8(Band& b, int top, const uint32_t* keep) {
       __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(cx, size), cy);
       at = _mm256_or_si256(at, _mm256_cmpgt_epi32(from[j], row));  // -1 above the start
       // The columns that entered a cell take its floor and ceiling, as slots (see slotof).
-      const __m256i changed = _mm256_xor_si256(_mm256_cmpeq_epi32(at, lastcell[j]),
-                                               _mm256_set1_epi32(-1));
+      const __m256i changed = _mm256_xor_si256(_mm256_cmpeq_epi32(at, lastcell[j]), ones);
       if (!_mm256_testz_si256(changed, changed)) {
         lastcell[j] = at;
         __m256i f = _mm256_mask_i32gather_epi32(zero, floors, at, changed, 4);
         __m256i g = _mm256_mask_i32gather_epi32(zero, ceilings, at, changed, 4);
         f = _mm256_min_epi32(_mm256_max_epi32(f, zero), past);
         g = _mm256_min_epi32(_mm256_max_epi32(g, zero), past);
-        const __m256i newf = _mm256_xor_si256(_mm256_cmpeq_epi32(f, zero), _mm256_set1_epi32(-1));
-        const __m256i newg = _mm256_xor_si256(_mm256_cmpeq_epi32(g, zero), _mm256_set1_epi32(-1));
+        const __m256i newf = _mm256_xor_si256(_mm256_cmpeq_epi32(f, zero), ones);
+        const __m256i newg = _mm256_xor_si256(_mm256_cmpeq_epi32(g, zero), ones);
         hasf[j] = _mm256_or_si256(_mm256_andnot_si256(changed, hasf[j]), newf);
         hasg[j] = _mm256_or_si256(_mm256_andnot_si256(changed, hasg[j]), newg);
         fbase[j] = _mm256_mask_i32gather_epi32(fbase[j], slotindex, f, changed, 4);
         gbase[j] = _mm256_mask_i32gather_epi32(gbase[j], slotindex, g, changed, 4);
         if (record) {
-          unsigned marks = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(newf, newg))));
+          unsigned marks = lanebits(_mm256_or_si256(newf, newg));
           _mm256_store_si256(reinterpret_cast<__m256i*>(cells), at);
           for (; marks; marks &= marks - 1) seen[nseen++] = cells[__builtin_ctz(marks)];
         }
       }
-      const __m256i fi = _mm256_add_epi32(columns[j], frow), gi = _mm256_add_epi32(columns[j], grow);
+      const __m256i fi = _mm256_add_epi32(columns[j], frow);
+      const __m256i gi = _mm256_add_epi32(columns[j], grow);
       _mm256_store_si256(reinterpret_cast<__m256i*>(fat + 8 * j), fi);
       _mm256_store_si256(reinterpret_cast<__m256i*>(gat + 8 * j), gi);
       _mm256_store_si256(reinterpret_cast<__m256i*>(fl + 8 * j),
                          texelrow8(fbase[j], tex, high, low, shift));
       _mm256_store_si256(reinterpret_cast<__m256i*>(ce + 8 * j),
                          texelrow8(gbase[j], tex, high, low, shift));
-      drawsf |= unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(hasf[j]))) << (8 * j);
-      drawsg |= unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(hasg[j]))) << (8 * j);
+      drawsf |= lanebits(hasf[j]) << (8 * j);
+      drawsg |= lanebits(hasg[j]) << (8 * j);
     }
     storelanes<Dissolving>(fat, fl, drawsf, keep);
     storelanes<Dissolving>(gat, ce, drawsg, keep);
