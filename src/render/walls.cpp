@@ -140,20 +140,11 @@ ColumnHit castwall(int x, const uint32_t* keep) {
 #if defined(__SSE2__)
       // A run is stored four rows at a time, its last store running on into the next run,
       // which stores over it: one or two rounds a run, where the exit of a loop by rows was
-      // guessed wrong. The dissolve's blend is the same over a blended pixel, so the overrun
-      // is blended too. Never past the slice: below it the floor may draw nothing.
-      if (stop <= sliceEnd - 3) {
+      // guessed wrong. Never past the slice: below it the floor may draw nothing. Not under
+      // the dissolve, whose blend would load the pixels of a store just made, half over them.
+      if (!keep && stop <= sliceEnd - 3) {
         const __m128i c4 = _mm_set1_epi32(int(c));
-        for (; y < stop; y += 4) {
-          __m128i* p = reinterpret_cast<__m128i*>(column + y);
-          if (keep) {
-            const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + y));
-            _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(p), k),
-                                             _mm_andnot_si128(k, c4)));
-          } else {
-            _mm_storeu_si128(p, c4);
-          }
-        }
+        for (; y < stop; y += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(column + y), c4);
         y = stop;
         continue;
       }
