@@ -148,6 +148,10 @@ struct Band {
   const uint32_t* keep[BAND];
 };
 
+// Cells seen by a band's rows, gathered and marked after the band, out of the way of the row
+// loop: a column marks at most once a row, on at most 120 rows.
+static int bandseen[BAND * (SCREENH / 2)];
+
 // Texel and cell of every band column on row y. With the eye, the wall point and the
 // largest weight (the first row's: rowDist falls down the rows and division keeps that order)
 // bounded, every floor point has |p * 32| < 1.1e7, so texelcoord's and gridcell's guards cannot
@@ -220,8 +224,7 @@ static void bandrows(Band& b, int top) {
   alignas(16) int texel[BAND], cell[BAND];
   alignas(16) uint32_t fl[BAND] = {}, ce[BAND] = {};
   const int shaded = (b.n + 3) & ~3;
-  // Cells seen are gathered and marked after the band, out of the way of the row loop.
-  static int seen[BAND * (SCREENH / 2)];  // a column marks at most once a row, on 120 rows
+  int* const seen = bandseen;
   int nseen = 0;
   const bool record = recordseen;
   for (int y = top; y <= h; y++) {
@@ -295,7 +298,7 @@ static void bandrows16(Band& b, int top, const uint32_t* keep) {
   const __m512i columns = _mm512_load_si512(index);
   __m512i lastcell = _mm512_set1_epi32(-1);
   __mmask16 hasf = 0, hasg = 0;
-  static int seen[BAND * (SCREENH / 2)];
+  int* const seen = bandseen;
   int nseen = 0;
   const bool record = recordseen;
 
@@ -440,7 +443,7 @@ static void bandrows8(Band& b, int top, const uint32_t* keep) {
     lastcell[j] = _mm256_set1_epi32(-1);
     hasf[j] = hasg[j] = fbase[j] = gbase[j] = _mm256_setzero_si256();
   }
-  static int seen[BAND * (SCREENH / 2)];
+  int* const seen = bandseen;
   int nseen = 0;
   const bool record = recordseen;
 
