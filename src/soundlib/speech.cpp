@@ -184,18 +184,47 @@ void speech_close() {
   synthesised = job;
 }
 
-#else  // The browser build has no worker thread to synthesise on: nothing is said.
+#else  // The browser speaks by itself through the Web Speech API: no samples reach the mixer.
+#include <emscripten.h>
+
+namespace {
+
+bool opened = false;
+
+EM_JS(int, web_canspeak, (), {
+  return typeof speechSynthesis !== 'undefined' && typeof SpeechSynthesisUtterance !== 'undefined';
+});
+// The utterance's pitch is 0..2 and its rate 0.1..10, both 1 for the voice's own.
+EM_JS(void, web_say, (const char* words, double pitch, double rate), {
+  speechSynthesis.cancel();
+  const u = new SpeechSynthesisUtterance(UTF8ToString(words));
+  u.lang = 'en';
+  u.pitch = Math.min(2, Math.max(0, pitch));
+  u.rate = Math.min(10, Math.max(0.1, rate));
+  speechSynthesis.speak(u);
+});
+EM_JS(void, web_cancel, (), { speechSynthesis.cancel(); });
+
+}  // namespace
 
 bool speech_open(const char*) {
   static bool told = false;
-  if (!told) std::fprintf(stderr, "orlena: read aloud is off: not available in the browser build\n");
+  if (!opened && web_canspeak()) opened = true;
+  if (!opened && !told) std::fprintf(stderr, "orlena: read aloud is off: this browser cannot speak\n");
   told = true;
-  return false;
+  return opened;
 }
-void speech_say(const std::string&, const SpeechVoice&) {}
-void speech_cancel() {}
+void speech_say(const std::string& words, const SpeechVoice& v) {
+  if (opened) web_say(words.c_str(), v.pitch / 50.0, v.rate / 175.0);  // 50 and 175: a normal voice
+}
+void speech_cancel() {
+  if (opened) web_cancel();
+}
 int speech_read(short*, int) { return 0; }
-void speech_drain() {}
-void speech_close() {}
+void speech_drain() {}  // the browser says it in its own time; there is nothing here to wait for
+void speech_close() {
+  speech_cancel();
+  opened = false;
+}
 
 #endif
