@@ -1,10 +1,56 @@
-// The page around the game: the keyboard, and the save kept in the browser's storage
-// (IndexedDB) so CONTINUE is offered after a reload.
+// The page around the game: the keyboard, the save kept in the browser's storage (IndexedDB)
+// so CONTINUE is offered after a reload, and the settings panel.
 'use strict';
 
 // Where the game writes its save when its data is installed read-only (HOME is /home/web_user).
 const SAVEDIR = '/home/web_user/.local/share/orlena';
+// Where the game reads its settings, which a browser player cannot write themselves.
+const SETTINGSDIR = '/home/web_user/.config/orlena';
 const status = document.getElementById('status');
+
+// The settings the panel offers and the only values it writes; a choice is kept in
+// localStorage as orlena.NAME, and no choice leaves the game's own.
+const SETTINGS = {
+  text_speed: ['slow', 'normal', 'fast', 'instant'],
+  captions: ['on', 'off'],
+  read_aloud: ['on', 'off'],
+};
+
+// The stored choice for name, or '' when there is none or it is not one of the values.
+function choice(name) {
+  let value = null;
+  try { value = localStorage.getItem('orlena.' + name); } catch (e) { /* storage is off */ }
+  return SETTINGS[name].includes(value) ? value : '';
+}
+
+function choose(name, value) {
+  try {
+    if (SETTINGS[name].includes(value)) localStorage.setItem('orlena.' + name, value);
+    else localStorage.removeItem('orlena.' + name);
+  } catch (e) { console.warn('orlena: the setting could not be kept: ' + e); }
+}
+
+// settings.ini from the stored choices, or '' when nothing is chosen.
+function settingsfile() {
+  return Object.keys(SETTINGS).filter(choice).map((name) => `${name} = ${choice(name)}\n`).join('');
+}
+
+// The panel shows the stored choices; a change is kept at once and read at the next start.
+// After any click the keys go back to the game.
+const panel = document.getElementById('panel');
+const fold = document.getElementById('settings');
+const toGame = () => document.getElementById('screen').focus();
+fold.addEventListener('click', () => {
+  panel.hidden = !panel.hidden;
+  fold.setAttribute('aria-expanded', String(!panel.hidden));
+  toGame();
+});
+for (const name of Object.keys(SETTINGS)) {
+  const select = document.getElementById(name);
+  select.value = choice(name);
+  select.addEventListener('change', () => { choose(name, select.value); toGame(); });
+}
+document.getElementById('restart').addEventListener('click', () => location.reload());
 
 // The game's keys must not scroll the page or move the focus. (Sound: browsers keep it off
 // until the user does something; Emscripten's OpenAL resumes it on the first key itself.)
@@ -32,6 +78,11 @@ var Module = {
   printErr(line) { console.warn(line); },
   setStatus(text) { status.textContent = text ? 'Loading...' : ''; },
   preRun: [() => {
+    const ini = settingsfile();
+    if (ini) {
+      FS.mkdirTree(SETTINGSDIR);
+      FS.writeFile(SETTINGSDIR + '/settings.ini', ini);
+    }
     FS.mkdirTree(SAVEDIR);
     FS.mount(FS.filesystems.IDBFS, {}, SAVEDIR);
     addRunDependency('save');
