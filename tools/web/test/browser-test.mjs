@@ -11,6 +11,9 @@ if (!url || !openingpng) {
   process.exit(2);
 }
 const SAVEFILE = '/home/web_user/.local/share/orlena/save.dat';
+const SETTINGSFILE = '/home/web_user/.config/orlena/settings.ini';
+const FIRSTBOX = 'So this is where he brought her.';  // a new game's first box, Jeff's
+const JEFF = { pitch: 40, rate: 165 };  // his voice's row: pitch 0..100, words a minute
 const TEXTBOX = [16, 16, 16];  // the text box's colour, and the title's background
 const { browser, close } = await launchchromium();
 const page = await browser.newPage();
@@ -22,6 +25,18 @@ await page.evaluateOnNewDocument(() => {
   window.AudioContext = class extends Real {
     constructor(...a) { super(...a); window.audioContexts.push(this); }
   };
+  // The browser's speech replaced by a recorder of what the page asks it to say.
+  window.spoken = [];
+  window.SpeechSynthesisUtterance = class {
+    constructor(text) { Object.assign(this, { text, lang: '', pitch: 1, rate: 1, volume: 1 }); }
+  };
+  const recorder = {
+    speaking: false, pending: false, paused: false,
+    speak(u) { window.spoken.push({ text: u.text, pitch: u.pitch, rate: u.rate }); },
+    cancel() {}, pause() {}, resume() {}, getVoices() { return []; },
+    addEventListener() {}, removeEventListener() {},
+  };
+  Object.defineProperty(window, 'speechSynthesis', { value: recorder, configurable: true });
 });
 
 let printed = [];
@@ -151,7 +166,41 @@ r = await loadTitle(title3, () => page.reload({ waitUntil: 'load' }));
 check('after a reload the title offers CONTINUE', kept === 1 && r.same && continueState() === 200,
   `kept save ${kept}, seeded save read as ${continueState()}, ${r.last} pixels differ from the native title`);
 
-// 5. Nothing went wrong in the page.
+// 5. With no setting chosen on the panel the game runs as before: no settings file, and
+// nothing was read aloud through all of the above.
+const unchosen = await page.evaluate((file) => ({ file: FS.analyzePath(file).exists, spoken: spoken.length }),
+  SETTINGSFILE);
+check('with nothing chosen there is no settings file and nothing is spoken', !unchosen.file && unchosen.spoken === 0,
+  `settings file ${unchosen.file ? 'exists' : 'absent'}, ${unchosen.spoken} utterances`);
+
+// 6. Read aloud and a text speed chosen on the panel, as a player does, apply from the next
+// start: the game reads the file without complaint and a new game's first box is spoken in
+// its speaker's voice. A stored value the panel does not offer (kept by hand, with a line of
+// its own in it) never reaches the file.
+await page.evaluate((file) => new Promise((done, fail) => {
+  FS.unlink(file);  // no save, so START begins a new game
+  FS.syncfs(false, (err) => (err ? fail(String(err)) : done()));
+}), SAVEFILE);
+await page.click('#settings');
+await page.select('#read_aloud', 'on');
+await page.select('#text_speed', 'instant');
+await page.evaluate(() => localStorage.setItem('orlena.captions', 'on\nkey_act = q'));
+r = await loadTitle(title2, () => page.reload({ waitUntil: 'load' }));
+const ini = await page.evaluate((file) => (FS.analyzePath(file).exists ? FS.readFile(file, { encoding: 'utf8' }) : null),
+  SETTINGSFILE);
+await page.keyboard.press('z');
+const said = await until('spoken', () => page.evaluate((words) => spoken.find((u) => u.text.includes(words)), FIRSTBOX), 60);
+const complaints = printed.filter((l) => l.includes('not understood') || l.includes('read aloud is off'));
+const voiced = said && Math.abs(said.pitch - JEFF.pitch / 50) < 1e-6 && Math.abs(said.rate - JEFF.rate / 175) < 1e-6;
+check('read aloud chosen on the panel speaks a new game\'s first box', r.same && said && voiced &&
+  complaints.length === 0,
+  `title ${r.same ? 'shown' : `differs by ${r.last} pixels`}, said ${JSON.stringify(said) || 'nothing like the box'} (all: ${JSON.stringify(await page.evaluate(() => spoken))}), ` +
+  `complaints: ${complaints.join(' | ') || 'none'}`);
+check('only the panel\'s names and values reach the settings file',
+  (ini || '').trim().split('\n').sort().join('|') === 'read_aloud = on|text_speed = instant',
+  `settings file ${JSON.stringify(ini)}`);
+
+// 7. Nothing went wrong in the page.
 check('no uncaught error in the page', pageErrors.length === 0, pageErrors.join(' | '));
 
 await close();
