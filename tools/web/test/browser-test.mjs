@@ -189,13 +189,14 @@ r = await loadTitle(title2, () => page.reload({ waitUntil: 'load' }));
 const ini = await page.evaluate((file) => (FS.analyzePath(file).exists ? FS.readFile(file, { encoding: 'utf8' }) : null),
   SETTINGSFILE);
 await page.keyboard.press('z');
-const said = await until('spoken', () => page.evaluate((words) => spoken.find((u) => u.text.includes(words)), FIRSTBOX), 60);
+const said = await until('spoken', () => page.evaluate((words) => spoken.find((u) => u.text.includes(words)), FIRSTBOX),
+  60);
 const complaints = printed.filter((l) => l.includes('not understood') || l.includes('read aloud is off'));
 const voiced = said && Math.abs(said.pitch - JEFF.pitch / 50) < 1e-6 && Math.abs(said.rate - JEFF.rate / 175) < 1e-6;
-check('read aloud chosen on the panel speaks a new game\'s first box', r.same && said && voiced &&
-  complaints.length === 0,
-  `title ${r.same ? 'shown' : `differs by ${r.last} pixels`}, said ${JSON.stringify(said) || 'nothing like the box'} (all: ${JSON.stringify(await page.evaluate(() => spoken))}), ` +
-  `complaints: ${complaints.join(' | ') || 'none'}`);
+check('read aloud chosen on the panel speaks a new game\'s first box',
+  r.same && said && voiced && complaints.length === 0,
+  `title ${r.same ? 'shown' : `differs by ${r.last} pixels`}, said ${JSON.stringify(said) || 'nothing like the box'} ` +
+  `(all: ${JSON.stringify(await page.evaluate(() => spoken))}), complaints: ${complaints.join(' | ') || 'none'}`);
 check('only the panel\'s names and values reach the settings file',
   (ini || '').trim().split('\n').sort().join('|') === 'read_aloud = on|text_speed = instant',
   `settings file ${JSON.stringify(ini)}`);
