@@ -107,6 +107,20 @@ void usewidth(int wide) {
 #endif
 }
 
+// Draws each pose at every width, the frame compared with the reference's after draw(pose).
+template <size_t N, class Draw> void ateverywidth(const Pose (&poses)[N], Draw draw) {
+  for (int wide : widths())
+    for (const Pose& p : poses) {
+      SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ") heading " << p.a
+                                      << ", passes of width " << wide);
+      usewidth(wide);
+      numsprites = 0;
+      draw(p);
+      ASSERT_TRUE(sameframe());
+    }
+  usewidth(widths().front());
+}
+
 void castleposes() {
   struct Look { float light; int shadows, backdrop, mode; float blackness; };
   const Look looks[] = {
@@ -189,21 +203,14 @@ TEST_F(Oracle, AwkwardPosesMatchPixelForPixel) {
     {199.5, 199.5, 4.0, ""}, {16.5, 15.5, 1.0, "treasury"}, {10.0, 10.0, 0.0, "torture"},
     {0.01, 199.99, 5.5, ""}, {199.99, 0.001, 2.4, ""},
   };
-  for (int wide : widths())
-    for (const Pose& p : poses) {
-      SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ") heading " << p.a
-                                      << ", passes of width " << wide);
-      usewidth(wide);
-      numsprites = 0;
-      if (*p.room) addroom(p.room);
-      addsprite(p.x + 0.99 + 0.01 * std::cos(p.a), p.y - 0.01 * std::sin(p.a), 60);
-      addsprite(p.x + 1 - 3 * std::cos(p.a + 0.6), p.y - 3 * std::sin(p.a + 0.6), 61);
-      standat(p.x, p.y, p.a);
-      backdrop = 9;
-      gamerender();
-      ASSERT_TRUE(sameframe());
-    }
-  usewidth(widths().front());
+  ateverywidth(poses, [](const Pose& p) {
+    if (*p.room) addroom(p.room);
+    addsprite(p.x + 0.99 + 0.01 * std::cos(p.a), p.y - 0.01 * std::sin(p.a), 60);
+    addsprite(p.x + 1 - 3 * std::cos(p.a + 0.6), p.y - 3 * std::sin(p.a + 0.6), 61);
+    standat(p.x, p.y, p.a);
+    backdrop = 9;
+    gamerender();
+  });
 }
 
 // An eye far off the grid sees the floors and ceilings of the border cells stretched to it.
@@ -215,17 +222,10 @@ TEST_F(Oracle, FarOffGridEyeSeesTheBorderFloors) {
   const Pose poses[] = {
     {-2e4, 60.5, 3.0, ""}, {-3e5, 120.5, 3.3, ""}, {80.5, 3e5, 1.2, ""}, {2e6, -4e4, 0.4, ""},
   };
-  for (int wide : widths())
-    for (const Pose& p : poses) {
-      SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ") heading " << p.a
-                                      << ", passes of width " << wide);
-      usewidth(wide);
-      numsprites = 0;
-      standat(p.x, p.y, p.a);
-      gamerender();
-      ASSERT_TRUE(sameframe());
-    }
-  usewidth(widths().front());
+  ateverywidth(poses, [](const Pose& p) {
+    standat(p.x, p.y, p.a);
+    gamerender();
+  });
 }
 
 // Text as the boxes print it: typed letters at their places, lines running off the screen at
