@@ -42,12 +42,8 @@ class Playthrough : public ::testing::Test {
 TEST_F(Playthrough, TheStoryFromANewGame) {
   newgame(1);
   Bot bot;
-  std::vector<std::string> ran;
-  for (const ChapterPlay& c : story()) {
-    ASSERT_TRUE(written(c.first)) << c.name << ": its first state " << c.first << " has no body";
-    ASSERT_TRUE(playchapter(bot, c)) << c.name << " was not finished";
-    ran.push_back(c.name);
-  }
+  const std::vector<std::string> ran = playstory(bot, [](const ChapterPlay&) {});
+  ASSERT_EQ(ran.size(), story().size()) << "the bot's failure above says where the story stopped";
   std::printf("new game: played %s; %ld frames\n", names(ran).c_str(), bot.frames);
 
   // Each chapter start saves its own number, once, in story order, and the end saves 0.

@@ -347,4 +347,24 @@ inline const std::vector<ChapterPlay>& sideroads() {
 
 #undef OUT_OF_BED
 
+// The story's chapters played in order by bot, from wherever the game stands, until one is
+// not written or not finished (a failure of the bot's). after(c) runs as each one finishes.
+// Returns the names of those finished.
+template <class After> std::vector<std::string> playstory(Bot& bot, After after) {
+  std::vector<std::string> played;
+  for (const ChapterPlay& c : story()) {
+    if (statebody(c.first) == nullptr) {
+      fail(std::string(c.name) + ": its first state " + std::to_string(c.first) + " has no body");
+      break;
+    }
+    if (!playchapter(bot, c)) {
+      fail(std::string(c.name) + " was not finished");
+      break;
+    }
+    played.push_back(c.name);
+    after(c);
+  }
+  return played;
+}
+
 }  // namespace play

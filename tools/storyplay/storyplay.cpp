@@ -50,20 +50,10 @@ int main(int argc, char** argv) {
   std::filesystem::remove("data/save.dat");
   startgame(1);
   Bot bot;
-  std::vector<std::string> played;
-  for (const ChapterPlay& c : story()) {
-    if (statebody(c.first) == nullptr) {
-      fail(std::string(c.name) + ": its first state " + std::to_string(c.first) + " has no body");
-      break;
-    }
-    if (!playchapter(bot, c)) {
-      fail(std::string(c.name) + " was not finished");
-      break;
-    }
-    played.push_back(c.name);
+  const std::vector<std::string> played = playstory(bot, [&](const ChapterPlay& c) {
     std::printf("%s: %ld frames\n", c.name, bot.frames);
     std::fflush(stdout);
-  }
+  });
   long storyframes = bot.frames;  // counted as the play-through test counts them
   if (played.size() == story().size()) {
     // The end screen stays, the script parked past the last state, until the player leaves.
