@@ -2,11 +2,13 @@
 #include "shell/settings.h"
 
 #include "gfx/gfx.h"
+#include "shell/pairs.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 Settings settings;
@@ -118,10 +120,17 @@ void loadsettings() {
 }
 
 void bindsettingkeys() {
-  static const gfx::Action actions[KEYACTIONCOUNT] = {
-      gfx::ACTION_FORWARD, gfx::ACTION_BACK, gfx::ACTION_LEFT, gfx::ACTION_RIGHT, gfx::ACTION_USE, gfx::ACTION_ESCAPE,
-      gfx::ACTION_MAP, gfx::ACTION_HISTORY,
+  static constexpr struct { KeyAction from; gfx::Action to; } actions[] = {
+      {KEY_FORWARD, gfx::ACTION_FORWARD},
+      {KEY_BACK, gfx::ACTION_BACK},
+      {KEY_LEFT, gfx::ACTION_LEFT},
+      {KEY_RIGHT, gfx::ACTION_RIGHT},
+      {KEY_ACT, gfx::ACTION_USE},
+      {KEY_ESCAPE, gfx::ACTION_ESCAPE},
+      {KEY_MAP, gfx::ACTION_MAP},
+      {KEY_HISTORY, gfx::ACTION_HISTORY},
   };
+  static_assert(rowsinorder(actions) && std::size(actions) == KEYACTIONCOUNT, "a row for each KeyAction, in order");
   for (int i = 0; i < KEYACTIONCOUNT; i++)
-    if (!settings.keys[i].empty()) gfx::bindKey(actions[i], gfx::keyFromName(settings.keys[i]));
+    if (!settings.keys[i].empty()) gfx::bindKey(actions[i].to, gfx::keyFromName(settings.keys[i]));
 }
