@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "shell/pairs.h"
 #include "shell/shell.h"
 
 Settings settings;
@@ -189,11 +191,22 @@ bool savesettings(std::string& why) {
   return false;
 }
 
+// Each key setting's action in gfx.
+constexpr struct { KeyAction from; gfx::Action to; } KEYACTIONS[] = {
+    {KEY_FORWARD, gfx::ACTION_FORWARD},
+    {KEY_BACK, gfx::ACTION_BACK},
+    {KEY_LEFT, gfx::ACTION_LEFT},
+    {KEY_RIGHT, gfx::ACTION_RIGHT},
+    {KEY_ACT, gfx::ACTION_USE},
+    {KEY_ESCAPE, gfx::ACTION_ESCAPE},
+    {KEY_MAP, gfx::ACTION_MAP},
+    {KEY_HISTORY, gfx::ACTION_HISTORY},
+};
+static_assert(rowsinorder(KEYACTIONS) && std::size(KEYACTIONS) == KEYACTIONCOUNT, "a row for each KeyAction, in order");
+
+gfx::Action gfxaction(int action) { return KEYACTIONS[action].to; }
+
 void bindsettingkeys() {
-  static const gfx::Action actions[KEYACTIONCOUNT] = {
-      gfx::ACTION_FORWARD, gfx::ACTION_BACK, gfx::ACTION_LEFT, gfx::ACTION_RIGHT, gfx::ACTION_USE, gfx::ACTION_ESCAPE,
-      gfx::ACTION_MAP, gfx::ACTION_HISTORY,
-  };
   for (int i = 0; i < KEYACTIONCOUNT; i++)
-    if (!settings.keys[i].empty()) gfx::bindKey(actions[i], gfx::keyFromName(settings.keys[i]));
+    if (!settings.keys[i].empty()) gfx::bindKey(gfxaction(i), gfx::keyFromName(settings.keys[i]));
 }

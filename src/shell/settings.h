@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "gfx/gfx.h"
+
 enum TextSpeed { TEXT_SLOW, TEXT_NORMAL, TEXT_FAST, TEXT_INSTANT };
 
 // The actions a key can be bound to, in the order of the key_* settings.
@@ -57,5 +59,7 @@ void loadsettings();
 // cannot be written, why is one line saying so (also on stderr) and the settings stay for the
 // run. Nothing changed writes nothing.
 bool savesettings(std::string& why);
+// The gfx action a KeyAction names.
+gfx::Action gfxaction(int action);
 // Called by start-up after loadsettings: each key_* setting is bound to its action.
 void bindsettingkeys();
