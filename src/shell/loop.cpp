@@ -7,6 +7,7 @@
 #include "audio/captions.h"
 #include "audio/readaloud.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "player/player.h"
 #include "render/render.h"
 #include "shell/options.h"
@@ -29,7 +30,8 @@ void gamelogic() {
 
 static void endscreen() {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
-  gfx::printcenter("The end", 115, game.gettextcol(qglow / 4), 0, "The end");
+  const std::string end = trfont("menu", "The end");
+  gfx::printcenter(end, 115, game.gettextcol(qglow / 4), 0, end);
   gfx::redraw();
   readaloudframe();
 }
@@ -92,6 +94,11 @@ void applysettings() {
   static const int paces[] = {PACE_SLOW, PACE_NORMAL, PACE_FAST, PACE_INSTANT};  // by TextSpeed
   typingpace = paces[settings.text_speed];
   captionson = settings.captions;
+  const std::string code =
+      chooselanguage(settings.language, std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                     std::getenv("LC_MESSAGES"), std::getenv("LANG"), cataloglanguages());
+  loadlanguage(code);
+  readaloud_language(languagecode());
 }
 
 #ifndef ORLENA_INSTALL_DATADIR

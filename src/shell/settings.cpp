@@ -27,6 +27,15 @@ bool onoff(const std::string& v, bool& out) {
   return true;
 }
 
+// A language code such as "de"; whether it has a catalog is seen when the game chooses.
+bool languagename(const std::string& v, std::string& out) {
+  if (v.size() < 2 || v.size() > 3) return false;
+  for (char c : v)
+    if (c < 'a' || c > 'z') return false;
+  out = v;
+  return true;
+}
+
 bool speed(const std::string& v, TextSpeed& out) {
   static const struct { const char* name; TextSpeed speed; } speeds[] = {
       {"slow", TEXT_SLOW}, {"normal", TEXT_NORMAL}, {"fast", TEXT_FAST}, {"instant", TEXT_INSTANT},
@@ -62,6 +71,7 @@ const SettingRow settingtable[] = {
     {"scale",       [](Settings& s, const std::string& v) { return scale(v, s.scale); }},
     {"text_speed",  [](Settings& s, const std::string& v) { return speed(v, s.text_speed); }},
     {"read_aloud",  [](Settings& s, const std::string& v) { return onoff(v, s.read_aloud); }},
+    {"language",    [](Settings& s, const std::string& v) { return languagename(v, s.language); }},
     {"key_forward", [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_FORWARD]); }},
     {"key_back",    [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_BACK]); }},
     {"key_left",    [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_LEFT]); }},

@@ -15,6 +15,7 @@ struct Settings {
   int scale = 2;                        // a window is scale times 320 x 240
   TextSpeed text_speed = TEXT_NORMAL;
   bool read_aloud = false;
+  std::string language;                 // "en", "de", "fr"...; empty follows the environment
   std::string keys[KEYACTIONCOUNT];     // key names; empty keeps the built-in key
 };
 extern Settings settings;
