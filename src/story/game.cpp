@@ -9,7 +9,7 @@
 
 gameclass::gameclass()
     : state(1), statedelay(0), nextstate(0), numtriggers(0), numobjects(0), gamemode(0),
-      nostate(0), prompttime(0), promptstate(0), textboxtype(0), textcount(0), textduration(0),
+      nostate(0), prompttime(0), promptstate(0), textboxtype(BOX_NONE), textcount(0), textduration(0),
       speaker(0), texttyping(false), choice(0), jittercount(0), numlines(0), textboxon(false),
       textframes(0) {}
 
