@@ -67,8 +67,10 @@ void readaloud_hear(const std::string& text, int voice, int tag) {
   if (!voicenames[voice].empty()) spoken.name = voicenames[voice].c_str();
   speech_say(text, spoken);
   // A new playback on the same channel drops what the old one had queued.
-  FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_REUSE, speech_sound, false, &speech_channel);
+  FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_REUSE, speech_sound, true, &speech_channel);
+  joinvolumegroup(speech_channel, VOLUME_VOICES);
   FMOD_Channel_SetVolume(speech_channel, voices[voice].volume);
+  FMOD_Channel_SetPaused(speech_channel, false);
 }
 
 void readaloud_stop() {
