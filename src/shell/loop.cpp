@@ -8,6 +8,7 @@
 #include "audio/captions.h"
 #include "audio/readaloud.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "player/player.h"
 #include "render/render.h"
 #include "shell/options.h"
@@ -31,7 +32,8 @@ void gamelogic() {
 
 static void endscreen() {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
-  gfx::printcenter("The end", 115, game.gettextcol(qglow / 4), 0, "The end");
+  const std::string end = trfont("menu", "The end");
+  gfx::printcenter(end, 115, game.gettextcol(qglow / 4), 0, end);
   gfx::redraw();
   readaloudframe();
 }
@@ -108,6 +110,12 @@ static_assert(rowsinorder(PACES) && std::size(PACES) == TEXT_INSTANT + 1, "a row
 void applysettings() {
   typingpace = PACES[settings.text_speed].to;
   captionson = settings.captions;
+  const std::string code =
+      chooselanguage(settings.language ? settingvalue(*settingrow("language"), settings) : "",
+                     std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                     std::getenv("LC_MESSAGES"), std::getenv("LANG"), cataloglanguages());
+  loadlanguage(code);
+  readaloud_language(languagecode());
 }
 
 #ifndef ORLENA_INSTALL_DATADIR

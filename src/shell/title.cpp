@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "render/render.h"
 #include "shell/shell.h"
 #include "story/game.h"
@@ -13,8 +14,8 @@ int selectcount = 2;
 
 void drawintro() {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
-  gfx::printcenter("The Orlena team", 100, gfx::RGB_White, -1, "");
-  gfx::printcenter("present", 130, gfx::RGB_White, -1, "");
+  gfx::printcenter(trfont("menu", "The Orlena team"), 100, gfx::RGB_White, -1, "");
+  gfx::printcenter(trfont("menu", "present"), 130, gfx::RGB_White, -1, "");
   gfx::redraw();
 }
 
@@ -23,24 +24,23 @@ void introloop() {
   gfx::waitFrame(gfx::getTime(), 1.5);
 }
 
-static std::string lowered(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Items of the menu from the top; the highlighted one is shown in upper case.
 static void drawmenu(int selection) {
-  static const char* const two[] = {"START", "QUIT"};
-  static const char* const three[] = {"NEW GAME", "CONTINUE", "QUIT"};
+  static const char* const two[] = {NC_("menu", "START"), NC_("menu", "QUIT")};
+  static const char* const three[] = {NC_("menu", "NEW GAME"), NC_("menu", "CONTINUE"),
+                                      NC_("menu", "QUIT")};
   const char* const* items = selectcount == 3 ? three : two;
   for (int i = 0; i < selectcount; i++) {
-    std::string item = i == selection ? items[i] : lowered(items[i]);
+    const std::string word = tr("menu", items[i]);
+    const std::string item = fontbytes(i == selection ? word : lowered(word));
     gfx::printcenter(item, 100 + 20 * i, gfx::RGB_White, -1, "");
   }
 }
 
 // Starting again over a saved day asks first; NO is highlighted so one key loses nothing.
-static const std::vector<std::string> startagain = {"Start again?", "The saved day will be lost."};
+static const char* const startagain[] = {NC_("menu", "Start again?"),
+                                         NC_("menu", "The saved day will be lost.")};
 
 // A new game from the first state: the save and the map's seen cells begin again.
 static void newgame() {
@@ -73,7 +73,8 @@ void drawtitle(int selection) {
 
 void drawtitlequestion(int selection, int choice) {
   drawtitlescreen(selection);
-  drawquestion(startagain, "YES", "NO", choice);
+  drawquestion({trfont("menu", startagain[0]), trfont("menu", startagain[1])},
+               trfont("answer", "YES"), trfont("answer", "NO"), choice);
   gfx::redraw();
 }
 
