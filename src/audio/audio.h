@@ -89,6 +89,8 @@ void deactivate_sound(int i);
 void set_playerpos(float x, float y, float dx, float dy);
 bool set_reverb(ReverbType type);
 void sound_walk(bool walking);
+// Whether a box is on screen, every frame: the prisoner's cries step back while one is.
+void sound_boxopen(bool open);
 void set_player(int p);
 
 // The library's handles; null until init_sound, and null for a sound whose file is missing.
