@@ -1,13 +1,12 @@
 // Reading the settings file into the settings record.
 #include "shell/settings.h"
 
+#include "gfx/files.h"
 #include "gfx/gfx.h"
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 Settings settings;
 
@@ -85,19 +84,14 @@ bool applyline(const std::string& line, Settings& out) {
 
 bool parsesettings(const std::string& text, const std::string& file, Settings& out,
                    std::ostream& report) {
-  std::istringstream in(text);
-  std::string line;
-  bool clean = true;
-  for (int number = 1; std::getline(in, line); number++) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string t = trimmed(line);
-    if (t.empty() || t[0] == '#' || t[0] == ';') continue;
-    if (!applyline(t, out)) {
-      report << file << ":" << number << ": not understood, skipped: " << line << std::endl;
-      clean = false;
-    }
+  gfx::LineReport bad(report, file);
+  for (const gfx::TextLine& line : gfx::splitLines(text, SETTINGSLINEMAX)) {
+    std::string t = trimmed(line.text);
+    if (!line.toolong && (t.empty() || t[0] == '#' || t[0] == ';')) continue;
+    if (line.toolong || !applyline(t, out)) bad.notUnderstood(line);
   }
-  return clean;
+  bad.finish();
+  return bad.count() == 0;
 }
 
 std::string settingspath(const char* xdgconfighome, const char* home) {
@@ -110,11 +104,15 @@ void loadsettings() {
   settings = Settings();
   std::string path = settingspath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if (path.empty()) return;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
-  std::stringstream text;
-  text << file.rdbuf();
-  parsesettings(text.str(), path, settings, std::cerr);
+  std::string text, why;
+  gfx::ReadResult got = gfx::readSmallFile(path, SETTINGSMAX, text, why);
+  if (got == gfx::READ_MISSING) return;
+  if (got != gfx::READ_OK) {
+    std::cerr << "orlena: " << path << " " << why << "; not read, playing with the default settings"
+              << std::endl;
+    return;
+  }
+  parsesettings(text, path, settings, std::cerr);
 }
 
 void bindsettingkeys() {
