@@ -132,6 +132,19 @@ TEST_F(Files, HostileSettingsSaveAndMapAreNotRead) {
     EXPECT_FALSE(settings.captions) << "the defaults";
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(settingsfile + " " + h.why), std::string::npos) << err;
+    // A change made in the game must not replace the file that could not be read.
+    auto before = fs::symlink_status(settingsfile);
+    uintmax_t size = fs::is_regular_file(before) ? fs::file_size(settingsfile) : 0;
+    settings.captions = true;
+    std::string why;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(savesettings(why));
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(why.find(h.why), std::string::npos) << why;
+    EXPECT_EQ(fs::symlink_status(settingsfile).type(), before.type());
+    if (size) {
+      EXPECT_EQ(fs::file_size(settingsfile), size);
+    }
 
     savefile = dir + "/save-" + h.name;
     h.make(savefile);

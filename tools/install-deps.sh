@@ -19,6 +19,7 @@ libespeak-ng1
 libespeak-ng-dev
 imagemagick
 clang
+gettext
 dpkg-dev
 appstream
 desktop-file-utils
