@@ -58,7 +58,8 @@ const std::map<std::string, const char*> KEPT = {
     {"fmod_walk", "the sounds"}, {"version", "the sound system"}, {"sound_channel", "the sounds' channels"},
     {"effect_channel", "the sounds' channels"}, {"effect_walkchannel", "the sounds' channels"},
     {"speech_sound", "the speech stream"}, {"speech_channel", "the speech stream"},
-    {"_ZL7started", "the speech stream"}, {"listenerpos", "the listener, placed every frame"},
+    {"_ZL7started", "the speech stream"}, {"_ZL10voicenames", "the speech voices"},
+    {"_ZL6groups", "the volume groups of the sound system"}, {"_ZL11groupsystem", "the volume groups"}, {"listenerpos", "the listener, placed every frame"},
     {"vel", "the listener"}, {"forward", "the listener"}, {"up", "the listener"},
     // The frame's scratch: filled afresh before it is read, every frame.
     {"buffer", "the picture"}, {"ZBuffer", "the frame's scratch"}, {"_ZZ9worldpassvE4hits", "the frame's scratch"},
