@@ -88,6 +88,8 @@ void activate_sound(int i);
 void deactivate_sound(int i);
 void set_playerpos(float x, float y, float dx, float dy);
 bool set_reverb(ReverbType type);
+// Each protagonist's remembered reverb as at start-up; part of the program-wide reset.
+void resetreverb();
 void sound_walk(bool walking);
 // Whether a box is on screen, every frame: the prisoner's cries step back while one is.
 void sound_boxopen(bool open);
