@@ -253,7 +253,7 @@ TEST_F(Game, StoppedSoundsStaySilentUntilPlacedAgain) {
   place_sound(0, 41.5f, 40.5f);
   EXPECT_LT(after_fade(mix(0.1)), SILENT) << "placed, still paused";
   activate_sound(0);
-  EXPECT_GT(mix(0.1).rms(), 0.04) << "his cries sit at 0.4";
+  EXPECT_GT(mix(0.1).rms(), 0.04) << "his cries sit at half volume";
   deactivate_sound(0);
   activate_sound(0);
   EXPECT_LT(after_fade(mix(0.1)), SILENT) << "deactivated is stopped too";

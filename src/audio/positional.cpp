@@ -10,7 +10,7 @@ FMOD_VECTOR vel = {0, 0, 0};
 static const float WALKVOLUME = 0.2f;
 // The prisoner's cries: at his side they would bury every word said there, so they sit lower, and
 // step back further while a box is open (and so before the scream, which follows one).
-static const float PRISONERVOLUME = 0.4f;
+static const float PRISONERVOLUME = 0.5f;
 static const float PRISONERUNDERBOX = 0.25f;  // of PRISONERVOLUME: -12 dB
 static const float STEPBACKSECONDS = 0.25f;
 static bool boxopen = false;
