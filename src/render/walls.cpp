@@ -124,7 +124,9 @@ ColumnHit castwall(int x, const uint32_t* keep) {
 #endif
       shadetexels<1>(tex, tu, first, last, yshade, light, shaded);
     uint32_t* column = buffer + x * h;
+#if defined(ORLENA_SSE2_PASSES)
     const bool fourrows = passwidth >= SSE2PASSES;
+#endif
     int y = sliceTop;
     for (int v = first; v <= last; v++) {
       const long long need = (long long)(v + 1) * D - d;  // > 0, as v >= d / D
