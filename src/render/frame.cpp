@@ -96,4 +96,5 @@ void resetrender() {
   rendermode = RENDER_NORMAL; backdrop = BACKDROP_SKY; fadein = false; fadeblackness = 0;
   cutscenemode = 0; csbanners = 0; qglow = 0; qglowdir = 0;
   clearseen();
+  recordseen = true;
 }
