@@ -97,12 +97,11 @@ static void guardedrows(uint32_t* column, int from, double fx, double fy, double
 // (drawn black like any slot without an image). Refreshed each frame, as textures may reload.
 const int SLOTS = sizeof(texture) / sizeof(texture[0]);
 static const uint32_t* slottexels[SLOTS + 2];
-// The same as byte offsets from blanktexture, for the gathers of the AVX-512 rows.
-alignas(64) static long long slotoffsets[SLOTS + 2];
-// And as texel offsets from blanktexture in 32 bits, for the AVX2 rows, whose gathers take
-// eight such at once but only four 64-bit ones. slotsnear says every texture lies close
-// enough for them (heap and static data nearly always do); if not, the SSE2 rows are cast.
-alignas(32) static int slotindex[SLOTS + 2];
+// The same as texel offsets from blanktexture in 32 bits, for the gathers of the AVX2 and
+// AVX-512 rows, which take twice as many such at once as 64-bit ones. slotsnear says every
+// texture lies close enough for them (heap and static data nearly always do); if not, the
+// SSE2 rows are cast.
+alignas(64) static int slotindex[SLOTS + 2];
 static bool slotsnear = false;
 
 template <class I> ORLENA_STEP I slotof(I value) { return clamped(value, SLOTS + 1); }
@@ -113,8 +112,8 @@ void preparefloors() {
   for (int t = 0; t <= SLOTS; t++) slottexels[t + 1] = texels(t);
   slotsnear = true;
   for (int t = 0; t < SLOTS + 2; t++) {
-    slotoffsets[t] = (long long)(intptr_t(slottexels[t]) - intptr_t(blanktexture));
-    const long long e = slotoffsets[t] / 4;  // exact: both are arrays of uint32_t
+    const long long offset = (long long)(intptr_t(slottexels[t]) - intptr_t(blanktexture));
+    const long long e = offset / 4;  // exact: both are arrays of uint32_t
     if (e < INT32_MIN || e > INT32_MAX - 1023) slotsnear = false;
     else slotindex[t] = int(e);
   }
@@ -255,10 +254,6 @@ static inline int squarestop(int top, int side) {
 }
 
 #define ORLENA_AVX512 "avx512f,avx512bw,avx512dq,avx512vl"
-__attribute__((target(ORLENA_AVX512))) static inline __m512i join(__m256i lo, __m256i hi) {
-  return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
-}
-
 // r[i] row i of a 16 by 16 square of lanes in, column i out.
 __attribute__((target(ORLENA_AVX512))) static inline void transpose16(__m512i r[16]) {
   __m512i t[16];
@@ -326,9 +321,8 @@ static void bandrows16(Band& b, int top) {
   const int h = SCREENH;
   const int* floors = &floorMap[0][0];
   const int* ceilings = &ceillingMap[0][0];
-  const char* texbase = reinterpret_cast<const char*>(blanktexture);
-  // Per column: the byte offsets from blanktexture of the texels of its floor and ceiling
-  // (gathered with 64-bit indices, as textures lie anywhere).
+  const int* texbase = reinterpret_cast<const int*>(blanktexture);
+  // Per column: the texel offsets from blanktexture of the textures of its floor and ceiling.
   __m512i lastcell = _mm512_set1_epi32(-1);
   __mmask16 hasf = 0, hasg = 0;
   int* const seen = bandseen;
@@ -347,7 +341,7 @@ static void bandrows16(Band& b, int top) {
   eyeX = F{} + posX;
   eyeY = F{} + posY;
   const __m512i from = _mm512_load_si512(b.from);
-  __m512i f0 = _mm512_setzero_si512(), f1 = f0, g0 = f0, g1 = f0;
+  __m512i fbase = _mm512_setzero_si512(), gbase = fbase;
   for (int y = top; y <= h; y++) {
     const F w = rowdist[y] / wd;
     const I tx = texelunits<I>(w, fx, eyeX), ty = texelunits<I>(w, fy, eyeY);
@@ -365,11 +359,8 @@ static void bandrows16(Band& b, int top) {
       const __mmask16 drawsf = _mm512_test_epi32_mask(f, f), drawsg = _mm512_test_epi32_mask(g, g);
       hasf = (hasf & ~changed) | drawsf;
       hasg = (hasg & ~changed) | drawsg;
-      const __mmask8 lo = __mmask8(changed), hi = __mmask8(changed >> 8);
-      f0 = _mm512_mask_i32gather_epi64(f0, lo, _mm512_castsi512_si256(f), slotoffsets, 8);
-      f1 = _mm512_mask_i32gather_epi64(f1, hi, _mm512_extracti64x4_epi64(f, 1), slotoffsets, 8);
-      g0 = _mm512_mask_i32gather_epi64(g0, lo, _mm512_castsi512_si256(g), slotoffsets, 8);
-      g1 = _mm512_mask_i32gather_epi64(g1, hi, _mm512_extracti64x4_epi64(g, 1), slotoffsets, 8);
+      fbase = _mm512_mask_i32gather_epi32(fbase, changed, f, slotindex, 4);
+      gbase = _mm512_mask_i32gather_epi32(gbase, changed, g, slotindex, 4);
       if (record) {
         const __mmask16 marks = drawsf | drawsg;
         _mm512_storeu_si512(seen + nseen, _mm512_maskz_compress_epi32(marks, at));
@@ -377,18 +368,13 @@ static void bandrows16(Band& b, int top) {
       }
     }
     const Light l = rowlight[y];
-    const __m512i t0 = _mm512_slli_epi64(_mm512_cvtepi32_epi64(_mm512_castsi512_si256(tex)), 2);
-    const __m512i t1 =
-        _mm512_slli_epi64(_mm512_cvtepi32_epi64(_mm512_extracti64x4_epi64(tex, 1)), 2);
     __m512i fl = notdrawn, ce = notdrawn;
     if (hasf) {
-      const U t = U(join(_mm512_i64gather_epi32(_mm512_add_epi64(f0, t0), texbase, 1),
-                         _mm512_i64gather_epi32(_mm512_add_epi64(f1, t1), texbase, 1)));
+      const U t = U(_mm512_i32gather_epi32(_mm512_add_epi32(fbase, tex), texbase, 4));
       fl = _mm512_mask_mov_epi32(notdrawn, hasf, __m512i(lit(halved(t), l)));
     }
     if (hasg) {
-      const U t = U(join(_mm512_i64gather_epi32(_mm512_add_epi64(g0, t0), texbase, 1),
-                         _mm512_i64gather_epi32(_mm512_add_epi64(g1, t1), texbase, 1)));
+      const U t = U(_mm512_i32gather_epi32(_mm512_add_epi32(gbase, tex), texbase, 4));
       ce = _mm512_mask_mov_epi32(notdrawn, hasg, __m512i(lit(halved(t), l)));
     }
     _mm512_store_si512(scratchfloor[y - SCRATCHTOP], fl);
@@ -601,6 +587,7 @@ void castfloors(const ColumnHit* hits, const uint32_t (*keep)[SCREENH], int x0, 
     switch (passwidth) {
 #if defined(ORLENA_WIDE_PASSES)
       case AVX512PASSES:
+        if (!slotsnear) break;
         while (b.n < BAND) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
         if (keep) bandrows16<true>(b, top);
         else bandrows16<false>(b, top);
