@@ -292,6 +292,28 @@ TEST(Sounds, CueSheetLengthsMatchTheFiles) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), f.name), seen.end()) << f.name << " missing from the cue sheet";
 }
 
+// The title theme's note starts as the score schedules them, against its half-beat grid of 0.5 s.
+// Players who all sit on the grid sound like a machine; ones who stray far sound lost.
+TEST(Sounds, TitleThemeIsPlayedOffTheGrid) {
+  std::string out = scratchdir("onsets") + "/onsets.txt";
+  ASSERT_EQ(std::system((toolpath("soundsynth") + " --onsets > " + out).c_str()), 0);
+  std::ifstream in(out);
+  std::vector<double> starts;
+  for (double t; in >> t;) starts.push_back(t);
+  ASSERT_FALSE(starts.empty());
+  size_t ongrid = 0;
+  double furthest = 0;
+  for (double t : starts) {
+    double off = std::abs(t - 0.5 * std::round(t / 0.5));
+    if (off <= 0.003) ++ongrid;
+    furthest = std::max(furthest, off);
+    EXPECT_GE(t, 0.0) << "a note before the loop's start would be lost from the loop";
+  }
+  double share = double(ongrid) / starts.size();
+  EXPECT_LT(share, 0.70) << ongrid << " of " << starts.size() << " notes start within 3 ms of the grid";
+  EXPECT_LE(furthest, 0.020) << "a note strays " << furthest * 1000 << " ms from the beat";
+}
+
 std::string bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

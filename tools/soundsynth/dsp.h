@@ -12,6 +12,7 @@ const double PI = 3.14159265358979323846;
 // A stereo render target; mono files are mixed down at the end.
 struct Buf {
   std::vector<float> l, r;
+  std::vector<double> onsets;  // where the score started its notes, in seconds: how the music keeps time
   explicit Buf(double seconds = 0) : l(size_t(seconds * SR) + 1, 0.f), r(size_t(seconds * SR) + 1, 0.f) {}
   size_t size() const { return l.size(); }
   void grow(size_t n) {

@@ -223,9 +223,18 @@ std::vector<Job> jobs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* usage = "usage: soundsynth [outdir]   (default data/sound)\n";
-  if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
+  const char* usage =
+      "usage: soundsynth [outdir]   (default data/sound)\n"
+      "       soundsynth --onsets   the title theme's note starts in seconds, one a line\n";
+  if (int status = checkoptions(argc, argv, usage, {"--onsets"}); status >= 0) return status;
   if (argc > 2) return badusage(usage);
+  if (argc == 2 && !std::strcmp(argv[1], "--onsets")) {
+    // read from the score, not the sound: how far the players stray from the beat, exactly
+    std::vector<double> at = titletheme().onsets;
+    std::sort(at.begin(), at.end());
+    for (double t : at) std::printf("%.6f\n", t);
+    return 0;
+  }
   std::string dir = argc > 1 ? argv[1] : "data/sound";
   std::vector<Job> all = jobs();
   std::atomic<size_t> next{0};

@@ -91,10 +91,10 @@ Buf titletheme() {
   const Cue choir2 = {0, 60, second.chords, second.melody, CHOIRLEAD, CHOIROO, 0, 0.5};
   playcue(b, organ2, rng, 8 * bar);
   playcue(b, choir2, rng, 8 * bar);
-  bell(b, Note{0, 4, 50, 0.8, -0.2}, rng, 8.0);
-  bell(b, Note{8 * bar, 4, 55, 0.6, 0.2}, rng, 7.0);
-  timproll(b, Note{15 * bar + 2, 2, 45, 1, 0}, rng, 0.2, 0.8);
-  timpani(b, Note{16 * bar, 1, 45, 0.9, 0}, rng);  // lands on the first beat of the next time round
+  bell(b, heard(b, Note{0, 4, 50, 0.8, -0.2}), rng, 8.0);
+  bell(b, heard(b, Note{8 * bar, 4, 55, 0.6, 0.2}), rng, 7.0);
+  timproll(b, heard(b, Note{15 * bar + 2, 2, 45, 1, 0}), rng, 0.2, 0.8);
+  timpani(b, heard(b, Note{16 * bar, 1, 45, 0.9, 0}), rng);  // lands on the first beat of the next time round
   highpass(b, 35);
   reverb(b, HALL);
   foldloop(b, size_t(16 * bar * SR));

@@ -81,7 +81,24 @@ Chord chordof(const std::string& symbol) {
   return c;
 }
 
+Note heard(Buf& b, const Note& n) {
+  b.onsets.push_back(n.t);
+  return n;
+}
+
 namespace {
+// An accompanying player strays from the beat too, less than the tune and in his own way: a little
+// early or late, softer or harder. Nothing starts before the first sample, so a loop's start stays put.
+Note breathe(const Note& n, double lean, bool held, Rng& rng) {
+  double late = rng.range(-0.006, 0.006);
+  double press = rng.range(0.88, 1.06);
+  double t = std::max(0.0, n.t + lean + late);
+  // a held chord still lets go where it was written, so the next one takes over in time
+  double dur = held ? n.dur - (t - n.t) : n.dur;
+  return Note{t, dur, n.midi, n.vel * press, n.pan};
+}
+
+
 int inrange(int pc, int lo) { return lo + ((pc - lo) % 12 + 12) % 12; }
 
 void leadnote(Buf& b, Lead lead, const Note& n, Rng& rng) {
@@ -118,7 +135,7 @@ void playline(Buf& b, const std::string& line, Lead lead, double bpm, double t0,
     double late = rng.range(-0.014, 0.014);
     double press = rng.range(0.86, 1.08);
     // a slightly shortened note leaves room to breathe between notes
-    leadnote(b, lead, Note{t0 + m.beat * spb + late, m.beats * spb * 0.92, double(pitch(m.name)), vel * press, pan}, rng);
+    leadnote(b, lead, heard(b, Note{t0 + m.beat * spb + late, m.beats * spb * 0.92, double(pitch(m.name)), vel * press, pan}), rng);
   }
 }
 
@@ -137,16 +154,18 @@ double playcue(Buf& b, const Cue& c, Rng& rng, double t0) {
     for (int pc : cd.tones) tones.push_back(inrange(pc, 55));
     std::sort(tones.begin(), tones.end());
     double pl = c.level;
+    // the players lean together into each chord, early or late, then each strays on his own
+    double lean = rng.range(-0.006, 0.006);
     // each cue's strings have a colour of their own, from muted to bright
     double bright = 0.8 + 0.1 * (c.number % 5);
     for (size_t i = 0; i < tones.size(); ++i)
-      padnote(b, c.pad, Note{t, d, double(tones[i]), 0.42 * pl, -0.5 + i * 1.0 / tones.size()}, rng, bright);
-    if (c.pad == ORGAN) organ(b, Note{t, d, double(bass), 0.35 * pl, 0}, rng);
-    else if (c.pad != NOPAD) padnote(b, c.pad, Note{t, d, double(bass), 0.4 * pl, 0.1}, rng, bright);
-    if (x & CELLO) strings(b, Note{t, d, double(bass), 0.55 * pl, -0.2}, rng, 0.8, 0);
+      padnote(b, c.pad, heard(b, breathe(Note{t, d, double(tones[i]), 0.42 * pl, -0.5 + i * 1.0 / tones.size()}, lean, true, rng)), rng, bright);
+    if (c.pad == ORGAN) organ(b, heard(b, breathe(Note{t, d, double(bass), 0.35 * pl, 0}, lean, true, rng)), rng);
+    else if (c.pad != NOPAD) padnote(b, c.pad, heard(b, breathe(Note{t, d, double(bass), 0.4 * pl, 0.1}, lean, true, rng)), rng, bright);
+    if (x & CELLO) strings(b, heard(b, breathe(Note{t, d, double(bass), 0.55 * pl, -0.2}, lean, true, rng)), rng, 0.8, 0);
     if (x & TREM)
       for (size_t i = 0; i < tones.size(); ++i)
-        strings(b, Note{t, d, double(tones[i] + 12), 0.22, 0.4 - 0.8 * (i % 2)}, rng, 1.3, 7.5);
+        strings(b, heard(b, breathe(Note{t, d, double(tones[i] + 12), 0.22, 0.4 - 0.8 * (i % 2)}, lean, true, rng)), rng, 1.3, 7.5);
     if (x & ARP) {
       std::vector<int> up;
       for (int base = 48; base < 77; base += 12)
@@ -161,31 +180,31 @@ double playcue(Buf& b, const Cue& c, Rng& rng, double t0) {
         int span = int(up.size()) * 2 - 2;
         int p = span > 0 ? s % span : 0;
         int idx = p < int(up.size()) ? p : span - p;
-        harp(b, Note{t + s * spb / 2, spb, double(up[size_t(idx)]), 0.35, -0.3 + 0.6 * idx / up.size()}, rng);
+        harp(b, heard(b, breathe(Note{t + s * spb / 2, spb, double(up[size_t(idx)]), 0.35, -0.3 + 0.6 * idx / up.size()}, lean, false, rng)), rng);
       }
     }
     if (x & GLITTER) {
       int steps = int(ch.beats * 4 + 0.5);
       for (int s = 0; s < steps; ++s) {
         int m = inrange(cd.tones[size_t(s) % cd.tones.size()], 79) + (s / int(cd.tones.size())) % 2 * 12;
-        celesta(b, Note{t + s * spb / 4, spb / 4, double(m), 0.25 * (1 - 0.5 * s / steps), 0.5 - (s % 3) * 0.5}, rng);
+        celesta(b, heard(b, breathe(Note{t + s * spb / 4, spb / 4, double(m), 0.25 * (1 - 0.5 * s / steps), 0.5 - (s % 3) * 0.5}, lean, false, rng)), rng);
       }
     }
     if (x & PIZZ)
       for (int s = 0; s < int(ch.beats + 0.5); ++s)
-        pizz(b, Note{t + s * spb, spb, double(s % 2 ? inrange(cd.tones[cd.tones.size() > 2 ? 2 : 0], 45) : bass), 0.9, -0.1}, rng);
-    if (x & TIMPHIT) timpani(b, Note{t, d, double(inrange(cd.bass, 41)), 0.7, 0.2}, rng);
-    if (x & CHIME) bell(b, Note{t, d, double(inrange(cd.tones[0], 72)), 0.9, 0.3}, rng, 3.0);
-    if ((x & TOLL) && (k == 0 || last)) bell(b, Note{t, d, double(inrange(cd.bass, 50)), 0.9, -0.15}, rng, 7.0);
+        pizz(b, heard(b, breathe(Note{t + s * spb, spb, double(s % 2 ? inrange(cd.tones[cd.tones.size() > 2 ? 2 : 0], 45) : bass), 0.9, -0.1}, lean, false, rng)), rng);
+    if (x & TIMPHIT) timpani(b, heard(b, breathe(Note{t, d, double(inrange(cd.bass, 41)), 0.7, 0.2}, lean, false, rng)), rng);
+    if (x & CHIME) bell(b, heard(b, breathe(Note{t, d, double(inrange(cd.tones[0], 72)), 0.9, 0.3}, lean, false, rng)), rng, 3.0);
+    if ((x & TOLL) && (k == 0 || last)) bell(b, heard(b, breathe(Note{t, d, double(inrange(cd.bass, 50)), 0.9, -0.15}, lean, false, rng)), rng, 7.0);
     if ((x & TIMPEND) && last) {
       double r = std::min(spb * 2, 2.0);
-      timproll(b, Note{t - r, r, double(inrange(cd.bass, 41)), 1.0, 0.1}, rng, 0.25, 0.9);
-      timpani(b, Note{t, d, double(inrange(cd.bass, 41)), 1.0, 0.1}, rng);
+      timproll(b, heard(b, breathe(Note{t - r, r, double(inrange(cd.bass, 41)), 1.0, 0.1}, lean, false, rng)), rng, 0.25, 0.9);
+      timpani(b, heard(b, breathe(Note{t, d, double(inrange(cd.bass, 41)), 1.0, 0.1}, lean, false, rng)), rng);
     }
   }
   if (!chords.empty()) {
     int tonic = inrange(chordof(chords[0].name).tones[0], 38);
-    if (x & DRONE) drone(b, Note{t0, total, double(tonic), 0.8, 0}, rng);
+    if (x & DRONE) drone(b, heard(b, breathe(Note{t0, total, double(tonic), 0.8, 0}, 0, true, rng)), rng);
     if (x & HEART)
       for (double t = 0.3; t < total; t += 60.0 / 54) heartbeat(b, t0 + t, 0.5);
     if (x & WIND) wind(b, t0, total + 2, 0.9, rng);

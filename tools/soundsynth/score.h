@@ -55,6 +55,9 @@ struct Cue {
   double level;  // mix level of the pad against the lead
 };
 
+// Every note the score starts goes through here, so where it starts can be read back (b.onsets).
+Note heard(Buf& b, const Note& n);
+
 // Plays a cue into b starting at time t0 (seconds); returns its length in seconds without the tail.
 double playcue(Buf& b, const Cue& c, Rng& rng, double t0);
 // Plays a tune alone on a lead voice.
