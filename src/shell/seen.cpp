@@ -45,6 +45,7 @@ bool parseseen(const std::string& bytes, std::string& cells) {
 }
 
 void saveseen() {
+  if (savefile.empty()) return;  // no place for a save: none for the seen cells either
   std::string why;
   const std::string path = seenlocation(savefile);
   if (!writedurably(path, seenfilebytes(seenbytes()), why))
@@ -53,6 +54,10 @@ void saveseen() {
 }
 
 void loadseen() {
+  if (savefile.empty()) {
+    clearseen();
+    return;
+  }
   std::string bytes, cells, why;
   // A missing file is a game with nothing seen yet; anything unreadable is the same, quietly:
   // the map is an aid, and the save beside it says what matters.
