@@ -14,6 +14,7 @@
 #include "shell/pairs.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+#include "shell/settingsscreen.h"
 #include "shell/shell.h"
 #include "story/game.h"
 #include "story/history.h"
@@ -37,9 +38,13 @@ static void endscreen() {
 }
 
 void framelooprun() {
-  while (!gfx::done(!historyholdsescape(), true)) {
+  while (!gfx::done(escapeleaves(), true)) {
     fps.start();
-    if (historyopen) {
+    if (leaveasking) {
+      if (leaveframe()) break;
+    } else if (settingsopen) {
+      settingsframe();
+    } else if (historyopen) {
       historyframe();  // play waits: no input, no script step, no triggers
     } else if (mapshown) {
       mapframe();
@@ -55,7 +60,7 @@ void framelooprun() {
       if (maprequest && mapallowed()) {
         mapshown = true;
         sound_walk(false);
-      } else if (!openhistory()) {
+      } else if (!openhistory() && !opensettings() && !askleave()) {
         if (game.gamemode == MODE_WALK)
           gameinput();
         else if (game.gamemode == MODE_TEXT)

@@ -4,6 +4,7 @@
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
+#include "shell/settingsscreen.h"
 #include "shell/shell.h"
 #include "story/game.h"
 #include "story/savepoint.h"
@@ -19,6 +20,9 @@ void resetprogram() {
   gfx::forgetPresses();
   continuestate = 0;
   mapshown = false;
+  settingsopen = false;
+  settingscapture = false;
+  leaveasking = false;
   // As SDL_main sets them before the first game.
   game.nextstate = -1;
   savehook = savestate;

@@ -7,6 +7,7 @@
 #include "gfx/gfx.h"
 
 enum TextSpeed { TEXT_SLOW, TEXT_NORMAL, TEXT_FAST, TEXT_INSTANT };
+enum Leaving { LEAVE_ESCAPE, LEAVE_ASK };  // Escape leaves a game at once, or asks first
 
 // The actions a key can be bound to, in the order of the key_* settings.
 enum KeyAction { KEY_FORWARD, KEY_BACK, KEY_LEFT, KEY_RIGHT, KEY_ACT, KEY_ESCAPE, KEY_MAP, KEY_HISTORY,
@@ -19,6 +20,7 @@ struct Settings {
   int scale = 2;                        // a window is scale times 320 x 240
   int text_speed = TEXT_NORMAL;
   int read_aloud = 0;
+  int leaving = LEAVE_ESCAPE;
   std::string keys[KEYACTIONCOUNT];     // key names; empty keeps the built-in key
 };
 extern Settings settings;

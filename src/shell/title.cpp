@@ -4,6 +4,7 @@
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
+#include "shell/settingsscreen.h"
 #include "shell/shell.h"
 
 int selectcount = 2;
@@ -82,6 +83,11 @@ bool titleloop() {
       if (ev == gfx::EV_QUIT) gfx::end();
       if (ev != gfx::EV_KEYDOWN) {
         shown = -1;  // a window event may have spoilt the picture: show it again
+        continue;
+      }
+      if (key == gfx::KEY_F1) {
+        settingsloop();
+        shown = -1;
         continue;
       }
       int action = gfx::actionOfKey(key);

@@ -1,0 +1,61 @@
+// Leaving a game for the title: at once on Escape, or after "Back to the title?" when asked.
+#include <algorithm>
+
+#include "audio/audio.h"
+#include "gfx/frameclock.h"
+#include "gfx/gfx.h"
+#include "render/render.h"
+#include "shell/settings.h"
+#include "shell/settingsscreen.h"
+#include "shell/shell.h"
+#include "story/game.h"
+#include "story/history.h"
+
+bool leaveasking = false;
+int leavechoice = 1;  // 0 YES, 1 NO
+
+bool escapeleaves() {
+  // Both are asked every frame: each lets go of its own held Escape.
+  bool history = historyholdsescape(), screen = settingsholdsescape();
+  return !history && !screen && settings.leaving == LEAVE_ESCAPE;
+}
+
+bool askleave() {
+  if (settings.leaving != LEAVE_ASK || !gfx::actionPressed(gfx::ACTION_ESCAPE)) return false;
+  leaveasking = true;
+  leavechoice = 1;  // NO first: a slip of the finger keeps the game
+  sound_walk(false);
+  drawleave();
+  gfx::redraw();
+  return true;
+}
+
+bool leaveframe() {
+  gfx::readKeys();
+  if (gfx::actionPressed(gfx::ACTION_FORWARD) || gfx::actionPressed(gfx::ACTION_BACK)) leavechoice ^= 1;
+  bool leave = false;
+  if (gfx::actionPressed(gfx::ACTION_USE)) {
+    leaveasking = false;
+    leave = leavechoice == 0;
+  } else if (gfx::actionPressed(gfx::ACTION_ESCAPE)) {
+    leaveasking = false;  // Escape again is the same as NO
+  }
+  if (!leaveasking) {
+    resetframeclock();
+    return leave;
+  }
+  drawleave();
+  gfx::redraw();
+  return false;
+}
+
+void drawleave() {
+  const int d = qglow / 4;
+  auto line = [](const std::string& text, int y, const gfx::ColorRGB& colour) {
+    gfx::printcenter(text, y, colour, 0, text);
+  };
+  gfx::drawRect(10, 190, 310, 230, gfx::RGB_Textbox);
+  line("Back to the title?", 193, game.gettextcol(d));
+  line(leavechoice == 0 ? "[ YES ]" : "YES", 211, leavechoice == 0 ? game.getyescol(d) : game.getnocol(d));
+  line(leavechoice == 1 ? "[ NO ]" : "NO", 220, leavechoice == 1 ? game.getyescol(d) : game.getnocol(d));
+}
