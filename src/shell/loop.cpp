@@ -8,6 +8,7 @@
 #include "audio/captions.h"
 #include "audio/readaloud.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "player/player.h"
 #include "render/render.h"
 #include "shell/options.h"
@@ -32,7 +33,8 @@ void gamelogic() {
 
 static void endscreen() {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
-  gfx::printcenter("The end", 115, game.gettextcol(qglow / 4), 0, "The end");
+  const std::string end = trfont("menu", "The end");
+  gfx::printcenter(end, 115, game.gettextcol(qglow / 4), 0, end);
   gfx::redraw();
   readaloudframe();
 }
@@ -90,7 +92,11 @@ void startgame(int state) {
   game.gamemode = MODE_LOCKED;
   // The first frame is drawn over the buffer as it stands: it must already hold this sky.
   fillbackdrop();
-  clearseen();
+  // A new game's map starts blank; a continued one shows what was seen before, all chapters.
+  if (state == 1)
+    clearseen();
+  else
+    loadseen();
   mapshown = false;
 }
 
@@ -109,6 +115,12 @@ static_assert(rowsinorder(PACES) && std::size(PACES) == TEXT_INSTANT + 1, "a row
 void applysettings() {
   typingpace = PACES[settings.text_speed].to;
   captionson = settings.captions;
+  const std::string code =
+      chooselanguage(settings.language ? settingvalue(*settingrow("language"), settings) : "",
+                     std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                     std::getenv("LC_MESSAGES"), std::getenv("LANG"), cataloglanguages());
+  loadlanguage(code);
+  readaloud_language(languagecode());
 }
 
 #ifndef ORLENA_INSTALL_DATADIR
@@ -138,10 +150,12 @@ int SDL_main(int argc, char** argv) {
   }
   if (!options.record.empty() || !options.replay.empty()) gfx::paceVirtualClock(true);
   if (!choosedata(options.data, installeddata(ORLENA_INSTALL_DATADIR))) return 1;
+  if (gfx::replaying()) usescratchsave();
   loadsettings();
   bindsettingkeys();
   applysettings();
-  bool fullscreen = settings.fullscreen && !options.window;
+  // A scale asks for a window of that size: it means nothing full screen.
+  bool fullscreen = settings.fullscreen && !options.window && !options.scale;
   gfx::setWindowScale(options.scale ? options.scale : settings.scale);
   gfx::screen(320, 240, fullscreen, "Orlena");
   gfx::redraw();
@@ -163,7 +177,9 @@ int SDL_main(int argc, char** argv) {
     if (continuestate == 0) continuestate = 1;
     startgame(continuestate);
     framelooprun();
+    saveseen();  // what this game showed is on the map when it is continued
   }
   release_sound();
+  removescratchsave();
   return 0;
 }

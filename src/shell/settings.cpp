@@ -22,6 +22,7 @@ const char* const onoff[] = {"off", "on", nullptr};
 const char* const speeds[] = {"slow", "normal", "fast", "instant", nullptr};
 const char* const leavings[] = {"escape", "ask", nullptr};
 const char* const scales[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", nullptr};  // from 1
+const char* const languages[] = {"auto", "en", "de", "fr", nullptr};  // auto: as the desktop is
 
 }  // namespace
 
@@ -33,6 +34,7 @@ const SettingRow settingtable[] = {
     {"fullscreen",  "Full screen",   onoff,  &Settings::fullscreen, -1},
     {"scale",       "Window scale",  scales, &Settings::scale,      -1},
     {"leaving",     "Leaving",       leavings, &Settings::leaving,  -1},
+    {"language",    "Language",      languages, &Settings::language, -1},
     {"key_forward", "Key forward",   nullptr, nullptr, KEY_FORWARD},
     {"key_back",    "Key back",      nullptr, nullptr, KEY_BACK},
     {"key_left",    "Key left",      nullptr, nullptr, KEY_LEFT},

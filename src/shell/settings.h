@@ -21,6 +21,7 @@ struct Settings {
   int text_speed = TEXT_NORMAL;
   int read_aloud = 0;
   int leaving = LEAVE_ESCAPE;
+  int language = 0;                     // 0 follows the environment, else a language's code
   std::string keys[KEYACTIONCOUNT];     // key names; empty keeps the built-in key
 };
 extern Settings settings;

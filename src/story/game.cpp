@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include "audio/audio.h"
 #include "player/player.h"
+#include "lang/lang.h"
 #include "story/game.h"
 #include "story/history.h"
 #include "story/savepoint.h"
@@ -73,7 +74,7 @@ void gameclass::checktrigger(int x, int y) {
 
 void gameclass::addobject(int x, int y, int s, const std::string& label) {
   removeobjectatpos(x, y);
-  append(object, numobjects, MAXOBJECTS, x, y, s, label);
+  append(object, numobjects, MAXOBJECTS, x, y, s, trfont("label", label));
 }
 
 void gameclass::removeobject(int s) {
