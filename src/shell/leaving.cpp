@@ -4,6 +4,7 @@
 #include "audio/audio.h"
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "render/render.h"
 #include "shell/settings.h"
 #include "shell/settingsscreen.h"
@@ -50,12 +51,5 @@ bool leaveframe() {
 }
 
 void drawleave() {
-  const int d = qglow / 4;
-  auto line = [](const std::string& text, int y, const gfx::ColorRGB& colour) {
-    gfx::printcenter(text, y, colour, 0, text);
-  };
-  gfx::drawRect(10, 190, 310, 230, gfx::RGB_Textbox);
-  line("Back to the title?", 193, game.gettextcol(d));
-  line(leavechoice == 0 ? "[ YES ]" : "YES", 211, leavechoice == 0 ? game.getyescol(d) : game.getnocol(d));
-  line(leavechoice == 1 ? "[ NO ]" : "NO", 220, leavechoice == 1 ? game.getyescol(d) : game.getnocol(d));
+  drawquestion({trfont("menu", "Back to the title?")}, trfont("answer", "YES"), trfont("answer", "NO"), leavechoice);  // drawn as the story's questions are
 }

@@ -115,6 +115,8 @@ static_assert(rowsinorder(PACES) && std::size(PACES) == TEXT_INSTANT + 1, "a row
 void applysettings() {
   typingpace = PACES[settings.text_speed].to;
   captionson = settings.captions;
+  highcontrast = settings.high_contrast;
+  speakernames = settings.speaker_names;
   const std::string code =
       chooselanguage(settings.language ? settingvalue(*settingrow("language"), settings) : "",
                      std::getenv("LANGUAGE"), std::getenv("LC_ALL"),

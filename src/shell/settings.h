@@ -22,6 +22,9 @@ struct Settings {
   int text_speed = TEXT_NORMAL;
   int read_aloud = 0;
   int leaving = LEAVE_ESCAPE;
+  int high_contrast = 0;
+  int speaker_names = 0;
+  int chapter_titles = 0;
   int language = 0;                     // 0 follows the environment, else a language's code
   std::string keys[KEYACTIONCOUNT];     // key names; empty keeps the built-in key
 };

@@ -60,6 +60,8 @@ void drawtitlequestion(int selection, int choice);
 void titleframe(int selection, int& shown);
 // Draws, presents and shows one frame of play. Called by the frame loop.
 void gamerender();
+// With chapter titles on, the chapter's name over the first two seconds of its opening.
+void drawchaptertitle();
 // Speaks what the frame just drew when reading aloud is on; called by gamerender and the end screen.
 void readaloudframe();
 void gamelogic();
