@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include "audio/audio.h"
 #include "audio/captions.h"
 #include "gfx/datadir.h"
 #include "gfx/frameclock.h"
@@ -108,6 +109,34 @@ TEST_F(Screen, UpDownChooseLeftRightAndActChange) {
   EXPECT_FALSE(settingsholdsescape());
 }
 
+// The volume rows reach the sound code's levels at once, and the file keeps them.
+TEST_F(Screen, VolumesReachTheSoundAtOnce) {
+  settingsopen = true;
+  const struct { const char* row; VolumeGroup group; const char* name; } rows[] = {
+      {"Volume", VOLUME_MASTER, "volume_master"},
+      {"Music volume", VOLUME_MUSIC, "volume_music"},
+      {"Effects volume", VOLUME_EFFECTS, "volume_effects"},
+      {"Voices volume", VOLUME_VOICES, "volume_voices"},
+  };
+  std::string want;
+  int level = 9;
+  for (const auto& r : rows) {
+    settingsrow = rownamed(r.row);
+    EXPECT_EQ(getvolume(r.group), 10) << r.row;
+    screenframe(gfx::KEY_RIGHT);
+    EXPECT_EQ(getvolume(r.group), 10) << "10 is the most";
+    for (int i = 0; i < 10 - level; i++) screenframe(gfx::KEY_LEFT);
+    EXPECT_EQ(getvolume(r.group), level) << r.row;
+    want += std::string(r.name) + " = " + std::to_string(level) + "\n";
+    level -= 3;
+  }
+  EXPECT_EQ(file(), want);
+  loadsettings();
+  applysettings();
+  EXPECT_EQ(getvolume(VOLUME_VOICES), 0) << "read back at the next start";
+  for (const auto& r : rows) setvolume(r.group, 10);
+}
+
 TEST_F(Screen, OpensOnlyWhileWalkingFreely) {
   const struct {
     const char* name;
@@ -191,13 +220,14 @@ struct Timed { uint32_t at; std::function<void()> action; bool done; };
 std::vector<Timed> timed;
 uint32_t timedstart;
 
-void playwalking(std::vector<Timed> steps) {
+void playwalking(std::vector<Timed> steps, int leaving = LEAVE_ESCAPE) {
   const std::string chapterdata = gfx::datadir;
   gfx::datadir = std::string(ORLENA_SOURCE_DIR) + "/data";  // the fixture works in a scratch folder
   ASSERT_FALSE(loadtextures());
   loadmap("level1");
   gfx::datadir = chapterdata;
   resetprogram();
+  settings.leaving = leaving;
   game.state = 0;
   game.gamemode = MODE_WALK;
   rendermode = 0;
@@ -228,7 +258,6 @@ void tap(int key, bool down) {
 // Asked first, Escape opens "Key back to the title?" with NO chosen: act on NO plays on, Escape
 // again is NO too, and YES leaves. Play waits meanwhile. Without asking, Escape leaves at once.
 TEST_F(Screen, AskFirstBothWays) {
-  settings.leaving = LEAVE_ASK;
   uint32_t leftat = 0;
   double x0 = 0;
   playwalking({
@@ -257,14 +286,13 @@ TEST_F(Screen, AskFirstBothWays) {
       {1500, [] { tap(gfx::KEY_UP, false); tap(gfx::KEY_Z, true); }, false},
       {1600, [&] { leftat = gfx::getTicks() - timedstart; }, false},  // not reached when YES left
       {3000, [] { settings.leaving = LEAVE_ESCAPE; tap(gfx::KEY_ESCAPE, true); }, false},  // ends a failed run
-  });
+  }, LEAVE_ASK);
   for (const Timed& s : timed)
     if (s.at < 1600) EXPECT_TRUE(s.done) << s.at;
   settings.leaving = LEAVE_ESCAPE;
   EXPECT_EQ(leftat, 0u) << "YES left the game";
   EXPECT_FALSE(leaveasking);
 
-  settings.leaving = LEAVE_ESCAPE;
   bool stayed = false;
   playwalking({
       {200, [] { tap(gfx::KEY_ESCAPE, true); }, false},

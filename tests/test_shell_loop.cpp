@@ -295,7 +295,8 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
   fs::create_directories("config/orlena");
   std::ofstream("config/orlena/settings.ini") << "read_aloud = on\n";
   setenv("XDG_CONFIG_HOME", (fs::current_path() / "config").c_str(), 1);
-  bool boxshown = false, speaking = false, spokenontitle = true;
+  bool boxshown = false, speaking = false;
+  std::string heardontitle;
   steps = {{1900, [] { press(gfx::KEY_Z); }}};  // START
   for (uint32_t at = 2000; at < 12000; at += 50)
     steps.push_back({at, [&] {
@@ -309,7 +310,7 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
                    }});
   steps.push_back({12300, [&] {
                      hold(gfx::KEY_ESCAPE, false);
-                     spokenontitle = soundlib_channel_alive(speech_channel);
+                     heardontitle = readaloud_heard();
                      press(gfx::KEY_ESCAPE);
                    }});
   int status = SDL_main(0, nullptr);
@@ -317,7 +318,7 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
   EXPECT_EQ(status, 0);
   ASSERT_TRUE(boxshown) << "the opening shows a box within ten seconds";
   EXPECT_TRUE(speaking) << "the box is being read as it shows";
-  EXPECT_FALSE(spokenontitle) << "the title menu silences the speech";
+  EXPECT_EQ(heardontitle, "start") << "the title cuts the box and says its highlighted item";
 }
 
 // F1 on the title opens the settings screen over it and F1 closes it back to the menu; a run

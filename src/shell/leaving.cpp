@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "audio/audio.h"
+#include "audio/readaloud.h"
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
 #include "lang/lang.h"
@@ -28,6 +29,7 @@ bool askleave() {
   sound_walk(false);
   drawleave();
   gfx::redraw();
+  readaloud_hear(tr("menu", "Back to the title?") + " " + lowered(tr("answer", "NO")), VOICE_NARRATOR, 4);
   return true;
 }
 
@@ -47,6 +49,7 @@ bool leaveframe() {
   }
   drawleave();
   gfx::redraw();
+  readaloud_hear(lowered(tr("answer", leavechoice == 0 ? "YES" : "NO")), VOICE_NARRATOR, 4);
   return false;
 }
 

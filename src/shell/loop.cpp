@@ -116,6 +116,13 @@ void applysettings() {
   typingpace = PACES[settings.text_speed].to;
   captionson = settings.captions;
   highcontrast = settings.high_contrast;
+  static const int ratepercent[] = {70, 100, 130, 160};  // by read_aloud_rate
+  readaloudrate = ratepercent[settings.read_aloud_rate];
+  setvolume(VOLUME_MASTER, settings.volume_master);
+  setvolume(VOLUME_MUSIC, settings.volume_music);
+  setvolume(VOLUME_EFFECTS, settings.volume_effects);
+  setvolume(VOLUME_VOICES, settings.volume_voices);
+  setmusicducking(settings.duck_music);
   speakernames = settings.speaker_names;
   const std::string code =
       chooselanguage(settings.language ? settingvalue(*settingrow("language"), settings) : "",

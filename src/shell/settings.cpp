@@ -21,6 +21,8 @@ namespace {
 
 const char* const onoff[] = {"off", "on", nullptr};
 const char* const speeds[] = {"slow", "normal", "fast", "instant", nullptr};
+const char* const rates[] = {"slow", "normal", "fast", "faster", nullptr};
+const char* const levels[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", nullptr};
 const char* const leavings[] = {"escape", "ask", nullptr};
 const char* const scales[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", nullptr};  // from 1
 const char* const languages[] = {"auto", "en", "de", "fr", nullptr};  // auto: as the desktop is
@@ -32,6 +34,12 @@ const SettingRow settingtable[] = {
     {"text_speed",  "Text speed",    speeds, &Settings::text_speed, -1},
     {"captions",    "Captions",      onoff,  &Settings::captions,   -1},
     {"read_aloud",  "Read aloud",    onoff,  &Settings::read_aloud, -1},
+    {"read_aloud_rate", "Reading pace", rates, &Settings::read_aloud_rate, -1},
+    {"volume_master",  "Volume",         levels, &Settings::volume_master,  -1},
+    {"volume_music",   "Music volume",   levels, &Settings::volume_music,   -1},
+    {"volume_effects", "Effects volume", levels, &Settings::volume_effects, -1},
+    {"volume_voices",  "Voices volume",  levels, &Settings::volume_voices,  -1},
+    {"duck_music",     "Music under voices", onoff, &Settings::duck_music, -1},
     {"fullscreen",  "Full screen",   onoff,  &Settings::fullscreen, -1},
     {"scale",       "Window scale",  scales, &Settings::scale,      -1},
     {"high_contrast", "High contrast", onoff, &Settings::high_contrast, -1},

@@ -21,6 +21,12 @@ struct Settings {
   int scale = 2;                        // a window is scale times 320 x 240
   int text_speed = TEXT_NORMAL;
   int read_aloud = 0;
+  int read_aloud_rate = 1;              // slow, normal, fast, faster
+  int volume_master = 10;               // each 0..10; 10 is the mix as designed
+  int volume_music = 10;
+  int volume_effects = 10;
+  int volume_voices = 10;
+  int duck_music = 1;
   int leaving = LEAVE_ESCAPE;
   int high_contrast = 0;
   int speaker_names = 0;

@@ -192,6 +192,7 @@ void settingsframe() {
   }
   drawsettings();
   gfx::redraw();
+  readaloud_hear(settingsrowtext(settingsrow), VOICE_NARRATOR, 3);  // the row as it changes
 }
 
 void settingsloop() {

@@ -43,6 +43,7 @@ void recordbox() {
 
 void clearhistory() {
   history.clear();
+  boxes = 0;
   historyopen = false;
   historyscroll = 0;
   escapeheld = false;
