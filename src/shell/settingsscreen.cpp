@@ -202,7 +202,7 @@ void settingsloop() {
   settingsnotice.clear();
   gfx::readKeys();
   gfx::keyPressed(gfx::KEY_F1);  // the press that opened it
-  while (settingsopen) {
+  while (settingsopen && !gfx::stopSignal()) {
     fps.start();
     if (gfx::done(false, true)) gfx::end();
     settingsframe();

@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "audio/readaloud.h"
 #include "gfx/gfx.h"
+#include "gfx/signals.h"
 #include "lang/lang.h"
 #include "render/render.h"
 #include "shell/settingsscreen.h"
@@ -90,6 +91,7 @@ void titleframe(int selection, int& shown) {
 }
 
 bool titleloop() {
+  if (gfx::stopSignal()) return false;
   loadcontinue();
   stopchannels();
   selectcount = continuestate > 1 ? 3 : 2;
@@ -98,7 +100,7 @@ bool titleloop() {
   int shown = -1;  // what is on screen: the selection, or 10 + the question's choice
   bool asking = false, moved = false;  // moved: the question's choice has changed
   int choice = 1;
-  for (;;) {
+  while (!gfx::stopSignal()) {
     fps.start();
     if (asking) {
       if (shown != 10 + choice) drawtitlequestion(selection, choice);
@@ -159,4 +161,5 @@ bool titleloop() {
     }
     if (fps.get_ticks() <= 32) gfx::delay(uint32_t(33 - fps.get_ticks()));
   }
+  return false;
 }
