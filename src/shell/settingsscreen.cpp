@@ -9,6 +9,7 @@
 #include "audio/readaloud.h"
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
+#include "gfx/signals.h"
 #include "render/render.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
