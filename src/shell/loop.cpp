@@ -125,6 +125,8 @@ void applysettings() {
   setvolume(VOLUME_VOICES, settings.volume_voices);
   setmusicducking(settings.duck_music);
   speakernames = settings.speaker_names;
+  mapmarks = settings.map_marks;
+  boxwaitingmark = settings.box_waiting_mark;
   const std::string code =
       chooselanguage(settings.language ? settingvalue(*settingrow("language"), settings) : "",
                      std::getenv("LANGUAGE"), std::getenv("LC_ALL"),

@@ -31,6 +31,8 @@ struct Settings {
   int high_contrast = 0;
   int speaker_names = 0;
   int chapter_titles = 0;
+  int map_marks = 1;                    // glints on the map for the places that matter now
+  int box_waiting_mark = 0;             // a finished box blinks a mark while it waits
   int language = 0;                     // 0 follows the environment, else a language's code
   std::string keys[KEYACTIONCOUNT];     // key names; empty keeps the built-in key
 };
