@@ -1,6 +1,7 @@
 // Keys, actions and their bindings, and the gamepad, through the real input handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,8 @@ class Input : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The headless window never has the focus, without which SDL keeps a pad's input back.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     gfx::screen(320, 240, false, "t");
   }
   void SetUp() override {
@@ -157,6 +160,88 @@ TEST_F(Input, GamepadEventsPressPadKeys) {
   gfx::pushPadGone();
   gfx::flushEvents();
   for (int k = gfx::KEY_PAD_UP; k < gfx::KEY_COUNT; k++) EXPECT_FALSE(gfx::keyDown(k)) << k;
+}
+
+// A pad plugged in during play, through the platform's own virtual pad: its buttons by place
+// and its stick press pad keys, a second pad waits while the first drives, and the pad pulled
+// out lets go of what it held.
+TEST_F(Input, APadPluggedInDuringPlayDrivesUntilItIsPulledOut) {
+  auto pressed = [] {  // the pad keys pressed by what is in the queue now
+    std::vector<int> keys;
+    int key = -1;
+    for (gfx::EventKind ev; (ev = gfx::nextEvent(key)) != gfx::EV_NONE;)
+      if (ev == gfx::EV_KEYDOWN && key >= gfx::KEY_PAD_UP) keys.push_back(key);
+    return keys;
+  };
+  const int first = gfx::attachTestPad();
+  ASSERT_GE(first, 0) << "no virtual pad on this platform";
+  pressed();
+  struct Case { const char* name; int button; int axis, value; std::vector<int> keys; };
+  const Case cases[] = {
+      {"south", gfx::KEY_PAD_SOUTH, -1, 0, {gfx::KEY_PAD_SOUTH}},
+      {"east", gfx::KEY_PAD_EAST, -1, 0, {gfx::KEY_PAD_EAST}},
+      {"west", gfx::KEY_PAD_WEST, -1, 0, {gfx::KEY_PAD_WEST}},
+      {"north", gfx::KEY_PAD_NORTH, -1, 0, {gfx::KEY_PAD_NORTH}},
+      {"back", gfx::KEY_PAD_BACK, -1, 0, {gfx::KEY_PAD_BACK}},
+      {"start", gfx::KEY_PAD_START, -1, 0, {gfx::KEY_PAD_START}},
+      {"guide", gfx::KEY_PAD_GUIDE, -1, 0, {gfx::KEY_PAD_GUIDE}},
+      {"d-pad left", gfx::KEY_PAD_LEFT, -1, 0, {gfx::KEY_PAD_LEFT}},
+      {"stick up", -1, 1, -30000, {gfx::KEY_PAD_UP}},
+      {"stick right", -1, 0, 32767, {gfx::KEY_PAD_RIGHT}},
+      {"stick barely off centre", -1, 0, 9000, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.button >= 0) gfx::testPadButton(first, c.button, true);
+    else gfx::testPadAxis(first, c.axis, c.value);
+    EXPECT_EQ(pressed(), c.keys);
+    for (int k : c.keys) EXPECT_TRUE(gfx::keyDown(k));
+    if (c.button >= 0) gfx::testPadButton(first, c.button, false);
+    else gfx::testPadAxis(first, c.axis, 0);
+    EXPECT_EQ(pressed(), std::vector<int>{});
+    // SDL holds a guide button down for at least a quarter second, so the system sees it.
+    if (c.button == gfx::KEY_PAD_GUIDE) {
+      gfx::delay(300);
+      pressed();
+    }
+    for (int k : c.keys) EXPECT_FALSE(gfx::keyDown(k)) << "let go";
+  }
+
+  const int second = gfx::attachTestPad();
+  ASSERT_GE(second, 0);
+  pressed();
+  gfx::testPadButton(second, gfx::KEY_PAD_SOUTH, true);
+  EXPECT_EQ(pressed(), std::vector<int>{}) << "the second pad waits while the first drives";
+  gfx::testPadButton(second, gfx::KEY_PAD_SOUTH, false);
+  pressed();
+
+  gfx::testPadButton(first, gfx::KEY_PAD_SOUTH, true);
+  gfx::testPadAxis(first, 1, 32767);
+  std::vector<int> both = pressed();
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(both, (std::vector<int>{gfx::KEY_PAD_DOWN, gfx::KEY_PAD_SOUTH}));
+  gfx::detachTestPad(first);
+  pressed();
+  EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_SOUTH)) << "the pad pulled out lets go";
+  EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_DOWN));
+
+  gfx::testPadButton(second, gfx::KEY_PAD_NORTH, true);
+  EXPECT_EQ(pressed(), std::vector<int>{gfx::KEY_PAD_NORTH}) << "the pad left drives now";
+  gfx::testPadButton(second, gfx::KEY_PAD_NORTH, false);
+  gfx::detachTestPad(second);
+  pressed();
+  EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_NORTH));
+}
+
+// A held key's repeats are not presses: a held Escape is one Escape, a held Down one step.
+TEST_F(Input, AKeysAutoRepeatIsNeverANewPress) {
+  gfx::pushKeyDown(gfx::KEY_DOWN);
+  for (int i = 0; i < 5; i++) gfx::pushKeyRepeat(gfx::KEY_DOWN);
+  gfx::pushKeyUp(gfx::KEY_DOWN);
+  int downs = 0, key = -1;
+  for (gfx::EventKind ev; (ev = gfx::nextEvent(key)) != gfx::EV_NONE;)
+    downs += ev == gfx::EV_KEYDOWN;
+  EXPECT_EQ(downs, 1);
 }
 
 // Each key_* setting binds its key to its action and to no other: the key leaves the action

@@ -110,6 +110,13 @@ void pushQuit();
 void pushPadAxis(int axis, int value);   // the left stick: axis 0 x, 1 y; value -32768..32767
 void pushPadButton(int padkey, bool down);  // a pad key: KEY_PAD_SOUTH, KEY_PAD_UP (d-pad)...
 void pushPadGone();                      // the pad was unplugged
+void pushKeyRepeat(int key);             // the repeat the system sends while a key is held
+// A pad the platform makes itself, as if one were plugged in: attachTestPad returns its id,
+// or -1 where the platform cannot. Its buttons and the left stick then move as a real pad's.
+int attachTestPad();
+void testPadButton(int id, int padkey, bool down);
+void testPadAxis(int id, int axis, int value);  // axis 0 x, 1 y
+void detachTestPad(int id);
 
 // Recording and replaying input. A recording holds every event taken from the queue and
 // every change of the held keys, each placed by the pictures shown so far and the clock's

@@ -305,8 +305,13 @@ static void push(EventType type, int key, bool down, int axis = 0, int value = 0
   platform::pushEvent(e);
 }
 
-void pushKeyDown(int key) { push(EVENT_KEYDOWN, key, true); }
-void pushKeyUp(int key) { push(EVENT_KEYUP, key, false); }
+void pushKeyDown(int key) { platform::pushKey(key, true, false); }
+void pushKeyUp(int key) { platform::pushKey(key, false, false); }
+void pushKeyRepeat(int key) { platform::pushKey(key, true, true); }
+int attachTestPad() { return platform::attachTestPad(); }
+void testPadButton(int id, int padkey, bool down) { platform::testPadButton(id, padkey, down); }
+void testPadAxis(int id, int axis, int value) { platform::testPadAxis(id, axis, value); }
+void detachTestPad(int id) { platform::detachTestPad(id); }
 void pushQuit() { push(EVENT_QUIT, KEY_UNKNOWN, false); }
 void pushPadAxis(int axis, int value) { push(EVENT_PADAXIS, KEY_UNKNOWN, false, axis, value); }
 void pushPadButton(int padkey, bool down) { push(EVENT_PADBUTTON, padkey, down); }

@@ -88,6 +88,11 @@ void setPresentPath(PresentPath path);
 PresentPath presentPath();
 bool pollEvent(Event& e);       // false when the queue is empty
 void pushEvent(const Event& e); // into the same queue, for tests and tools
+void pushKey(int key, bool down, bool repeat);  // as the keyboard sends it
+int attachTestPad();
+void testPadButton(int id, int padkey, bool down);
+void testPadAxis(int id, int axis, int value);
+void detachTestPad(int id);
 void quit();
 uint32_t ticks();
 void sleep(uint32_t ms);

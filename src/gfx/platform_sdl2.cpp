@@ -169,6 +169,16 @@ bool start(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  // With no display to be found SDL falls back on drivers that draw where nobody sees it, and
+  // the game would run unseen until killed. Those are for tests and tools that ask for them.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  for (const char* unseen : {"offscreen", "dummy", "evdev"})
+    if (driver && !SDL_strcmp(driver, unseen) && !(asked && *asked)) {
+      error = "no display";
+      SDL_Quit();
+      return false;
+    }
   std::atexit(SDL_Quit);
   usertype = SDL_RegisterEvents(1);
   return true;
@@ -308,6 +318,60 @@ void pushEvent(const Event& e) {
   s.user.data1 = reinterpret_cast<void*>(intptr_t(e.key + 1) * 2 + intptr_t(e.down));
   s.user.data2 = reinterpret_cast<void*>(intptr_t(e.axis) << 32 | intptr_t(uint32_t(e.value)));
   SDL_PushEvent(&s);
+}
+
+void pushKey(int key, bool down, bool repeat) {
+  SDL_Event s{};
+  s.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  s.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  s.key.repeat = repeat ? 1 : 0;
+  s.key.keysym.sym = key >= 0 && key < KEY_PAD_UP ? keycodes[key] : SDLK_UNKNOWN;
+  s.key.keysym.scancode = SDL_GetScancodeFromKey(s.key.keysym.sym);
+  if (window) s.key.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&s);
+}
+
+// SDL's virtual joystick, made as a game controller: SDL maps its buttons and axes in the
+// order of SDL's own button and axis lists.
+int attachTestPad() {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                              SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) return -1;
+  SDL_Joystick* joy = SDL_JoystickOpen(index);
+  return joy ? SDL_JoystickInstanceID(joy) : -1;
+}
+
+static const SDL_GameControllerButton padbuttons[] = {
+  SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+  SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+  SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_Y,
+  SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_GUIDE,
+};
+static_assert(sizeof(padbuttons) / sizeof(padbuttons[0]) == KEY_COUNT - KEY_PAD_UP,
+              "one button per pad key, in their order");
+
+void testPadButton(int id, int padkey, bool down) {
+  SDL_Joystick* joy = SDL_JoystickFromInstanceID(id);
+  if (joy && padkey >= KEY_PAD_UP && padkey < KEY_COUNT)
+    SDL_JoystickSetVirtualButton(joy, padbuttons[padkey - KEY_PAD_UP], down ? 1 : 0);
+}
+
+void testPadAxis(int id, int axis, int value) {
+  SDL_Joystick* joy = SDL_JoystickFromInstanceID(id);
+  if (joy && (axis == 0 || axis == 1))
+    SDL_JoystickSetVirtualAxis(joy, axis == 0 ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY,
+                               Sint16(value));
+}
+
+void detachTestPad(int id) {
+  SDL_Joystick* joy = SDL_JoystickFromInstanceID(id);
+  if (!joy) return;
+  for (int i = 0; i < SDL_NumJoysticks(); i++)
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+      SDL_JoystickClose(joy);
+      SDL_JoystickDetachVirtual(i);
+      return;
+    }
 }
 
 // One SDL event in the game's terms; false for those the game never sees.

@@ -133,6 +133,21 @@ void pushEvent(const Event& e) {
   SDL_PushEvent(&s);
 }
 
+void pushKey(int key, bool down, bool repeat) {
+  if (repeat) return;  // Emscripten's SDL 1.2 sends no repeats
+  SDL_Event s{};
+  s.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  s.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  s.key.keysym.sym = SDLKey(key >= 0 && key < KEY_PAD_UP ? syms[key] : SDLK_UNKNOWN);
+  SDL_PushEvent(&s);
+}
+
+// No pad of our own making in the browser.
+int attachTestPad() { return -1; }
+void testPadButton(int, int, bool) {}
+void testPadAxis(int, int, int) {}
+void detachTestPad(int) {}
+
 static void translate(const SDL_Event& s, Event& e) {
   e = Event();
   switch (s.type) {
