@@ -158,11 +158,11 @@ int main(int argc, char** argv) {
   // shown and the path say which present it is.
   int shownw = 0, shownh = 0;
   gfx::shownSize(shownw, shownh);
-  const std::string shown = std::string(gfx::isFullscreen() ? "full " : "window ") +
+  const std::string where = std::string(gfx::isFullscreen() ? "full " : "window ") +
                             std::to_string(shownw) + "x" + std::to_string(shownh) +
                             (gfx::presentPath() == gfx::PRESENT_TEXTURE ? " texture" : "");
-  frame.push_back(timepresent("  present: " + shown, true));
-  frame.push_back(timepresent("  present, same: " + shown, false));
+  frame.push_back(timepresent("  present: " + where, true));
+  frame.push_back(timepresent("  present, same: " + where, false));
   const size_t posecount = sizeof POSES / sizeof POSES[0];
 
   // The heaviest pose under a half-done fade; ftime stays put so the share stays a half.
