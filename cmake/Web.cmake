@@ -14,7 +14,7 @@ target_include_directories(soundlib PUBLIC src PRIVATE ${ORLENA_WEB_PREFIX}/incl
 target_compile_options(soundlib PRIVATE ${WEB_FLAGS})
 
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
-  src/gfx/*.cpp src/shell/*.cpp src/world/*.cpp src/render/*.cpp
+  src/gfx/*.cpp src/lang/*.cpp src/shell/*.cpp src/world/*.cpp src/render/*.cpp
   src/player/*.cpp src/story/*.cpp src/audio/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/shell/main\\.cpp$")
 list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/gfx/platform_sdl2\\.cpp$")
@@ -28,7 +28,7 @@ target_compile_definitions(orlenacore PRIVATE ORLENA_VERSION="${PROJECT_VERSION}
 add_executable(orlena src/shell/main.cpp)
 target_compile_options(orlena PRIVATE ${WEB_FLAGS})
 set(WEB_PACK)
-foreach(d maps graphics sound)
+foreach(d maps graphics sound lang)
   list(APPEND WEB_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${d}@${WEB_DATADIR}/${d}")
 endforeach()
 set(WEB_LIBS -L${ORLENA_WEB_PREFIX}/lib -lsndfile -lFLAC -lvorbisenc -lvorbis -lopus -logg
@@ -60,7 +60,7 @@ target_compile_options(storyplay PRIVATE ${WEB_FLAGS})
 target_compile_definitions(storyplay PRIVATE ORLENA_BUILD_DIR="/tmp")
 target_link_libraries(storyplay PRIVATE orlenacore ${WEB_LIBS})
 set(STORY_PACK)
-foreach(d maps graphics sound)
+foreach(d maps graphics sound lang)
   list(APPEND STORY_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${d}@/data/${d}")
 endforeach()
 target_link_options(storyplay PRIVATE ${WEB_LINK} ${STORY_PACK})

@@ -1,15 +1,18 @@
 // Program entry: start-up, the outer loop between title and game, the frame loop.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <iostream>
 
 #include "audio/audio.h"
 #include "audio/captions.h"
 #include "audio/readaloud.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "player/player.h"
 #include "render/render.h"
 #include "shell/options.h"
+#include "shell/pairs.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -29,7 +32,8 @@ void gamelogic() {
 
 static void endscreen() {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
-  gfx::printcenter("The end", 115, game.gettextcol(qglow / 4), 0, "The end");
+  const std::string end = trfont("menu", "The end");
+  gfx::printcenter(end, 115, game.gettextcol(qglow / 4), 0, end);
   gfx::redraw();
   readaloudframe();
 }
@@ -83,15 +87,35 @@ void startgame(int state) {
   game.gamemode = MODE_LOCKED;
   // The first frame is drawn over the buffer as it stands: it must already hold this sky.
   fillbackdrop();
-  clearseen();
+  // A new game's map starts blank; a continued one shows what was seen before, all chapters.
+  if (state == 1)
+    clearseen();
+  else
+    loadseen();
   mapshown = false;
 }
 
+namespace {
+// Each text speed's typing pace.
+constexpr struct { TextSpeed from; TypingPace to; } PACES[] = {
+    {TEXT_SLOW, PACE_SLOW},
+    {TEXT_NORMAL, PACE_NORMAL},
+    {TEXT_FAST, PACE_FAST},
+    {TEXT_INSTANT, PACE_INSTANT},  // the last speed
+};
+static_assert(rowsinorder(PACES) && std::size(PACES) == TEXT_INSTANT + 1, "a row for each TextSpeed, in order");
+}  // namespace
+
 // The settings the layers below read for themselves.
 void applysettings() {
-  static const int paces[] = {PACE_SLOW, PACE_NORMAL, PACE_FAST, PACE_INSTANT};  // by TextSpeed
-  typingpace = paces[settings.text_speed];
+  typingpace = PACES[settings.text_speed].to;
   captionson = settings.captions;
+  const std::string code =
+      chooselanguage(settings.language ? settingvalue(*settingrow("language"), settings) : "",
+                     std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                     std::getenv("LC_MESSAGES"), std::getenv("LANG"), cataloglanguages());
+  loadlanguage(code);
+  readaloud_language(languagecode());
 }
 
 #ifndef ORLENA_INSTALL_DATADIR
@@ -124,10 +148,12 @@ int SDL_main(int argc, char** argv) {
   if (!replaynote.empty()) std::fprintf(stderr, "orlena: %s\n", replaynote.c_str());
   if (!options.record.empty() || !options.replay.empty()) gfx::paceVirtualClock(true);
   if (!choosedata(options.data, installeddata(ORLENA_INSTALL_DATADIR))) return 1;
+  if (gfx::replaying()) usescratchsave();
   loadsettings();
   bindsettingkeys();
   applysettings();
-  bool fullscreen = settings.fullscreen && !options.window;
+  // A scale asks for a window of that size: it means nothing full screen.
+  bool fullscreen = settings.fullscreen && !options.window && !options.scale;
   gfx::setWindowScale(options.scale ? options.scale : settings.scale);
   gfx::screen(320, 240, fullscreen, "Orlena");
   gfx::redraw();
@@ -149,7 +175,9 @@ int SDL_main(int argc, char** argv) {
     if (continuestate == 0) continuestate = 1;
     startgame(continuestate);
     framelooprun();
+    saveseen();  // what this game showed is on the map when it is continued
   }
   release_sound();
+  removescratchsave();
   return 0;
 }

@@ -1,5 +1,7 @@
 // Text boxes: opening and closing them, their input, and drawing them and the object prompt.
 #include <climits>
+#include <string>
+#include <vector>
 #include "audio/audio.h"
 #include "render/render.h"
 #include "story/game.h"
@@ -21,10 +23,10 @@ void gameclass::settextbox(const std::string& text, int who, int type, int durat
   numlines = 1;
   textboxon = true;
   textboxtype = type;
-  if (type == 1 || type == 2) {
+  if (type == BOX_TIMED || type == BOX_TYPED) {
     textcount = 0;
     textduration = duration;
-  } else if (type == 3) {
+  } else if (type == BOX_SHOWN) {
     textcount = duration;
   } else {
     textcount = 0;
@@ -102,11 +104,29 @@ static void line(const std::string& text, int y, const gfx::ColorRGB& colour) {
   gfx::printcenter(text, y, colour, 0, text);
 }
 
+void drawquestion(const std::vector<std::string>& question, const std::string& yes,
+                  const std::string& no, int choice) {
+  // The answers keep their rows for a one-line question; more lines grow the box upward.
+  const int n = 3, extra = 9 * (int(question.size()) - 1);
+  const int d = qglow / 4;
+  gfx::drawRect(10, 227 - 9 * n - extra, 310, 230, gfx::RGB_Textbox);
+  gfx::drawRect(10, 217 - 9 * n - extra, 310, 220, gfx::RGB_Textbox);
+  for (size_t i = 0; i < question.size(); i++)
+    line(question[i], 220 - 9 * n - extra + 9 * int(i), game.gettextcol(d));
+  if (choice == 0) {
+    line("[ " + yes + " ]", 238 - 9 * n, game.getyescol(d));
+    line(no, 247 - 9 * n, game.getnocol(d));
+  } else {
+    line(yes, 238 - 9 * n, game.getnocol(d));
+    line("[ " + no + " ]", 247 - 9 * n, game.getyescol(d));
+  }
+}
+
 void drawtextbox() {
   if (!game.textboxon) return;
   const int n = game.numlines;
   const int d = qglow / 4;
-  if (game.textboxtype == 1 || game.textboxtype == 2) {
+  if (game.textboxtype == BOX_TIMED || game.textboxtype == BOX_TYPED) {
     // A box opens before its first letter is typed: it shows from the frame that has one.
     size_t letters = 0;
     for (int i = 0; i < n; i++) letters += game.textline[i].size();
@@ -120,8 +140,8 @@ void drawtextbox() {
   int shown = 0;
 
   switch (game.textboxtype) {
-    case 1:
-    case 2:
+    case BOX_TIMED:
+    case BOX_TYPED:
       // One character at a time, each at its place in the whole centred line, so a
       // growing line never shifts.
       shown = shownletters();
@@ -141,18 +161,10 @@ void drawtextbox() {
         }
       }
       break;
-    case 4:
-      gfx::drawRect(10, 217 - 9 * n, 310, 220, gfx::RGB_Textbox);
-      line(game.textline[0], 220 - 9 * n, game.gettextcol(d));
-      if (game.choice == 0) {
-        line("[ " + game.textline[1] + " ]", 238 - 9 * n, game.getyescol(d));
-        line(game.textline[2], 247 - 9 * n, game.getnocol(d));
-      } else {
-        line(game.textline[1], 238 - 9 * n, game.getnocol(d));
-        line("[ " + game.textline[2] + " ]", 247 - 9 * n, game.getyescol(d));
-      }
+    case BOX_YESNO:
+      drawquestion({game.textline[0]}, game.textline[1], game.textline[2], game.choice);
       break;
-    case 5:
+    case BOX_SINGLE:
       gfx::drawRect(10, 217 - 9 * n, 310, 220, gfx::RGB_Textbox);
       line(game.textline[0], 220 - 9 * n, game.gettextcol(d));
       line("[ " + game.textline[1] + " ]", 238 - 9 * n, game.getyescol(d));
