@@ -290,6 +290,15 @@ void setKeyHeld(int key, bool held) {
   keyboard[key] = held ? 1 : 0;
 }
 
+void resetInput() {
+  releaseKeys();
+  forgetPresses();
+  resetBindings();
+  inkeys = nullptr;
+  event = Event();
+  resetReplay();
+}
+
 void releaseKeys() {
   std::memset(keyboard, 0, sizeof keyboard);
   releasePad();

@@ -56,6 +56,9 @@ void releasePad();
 
 void setVirtualTicks(uint32_t ticks);
 
+// No recording or replay, and nothing of either kept; part of resetInput.
+void resetReplay();
+
 // Where the picture sits on a shown surface of another size, and the pass that puts it there:
 // each shown pixel is the nearest source pixel, rows that repeat are copied.
 struct Scaler {

@@ -56,12 +56,13 @@ struct Entry {
 };
 
 static FILE* recordfile = nullptr;
-static std::string recordpath;
+static std::vector<char> recordpath;  // with its 0; a vector, so the reset leaves no trace
 static std::vector<Entry> entries;
 static size_t nextentry = 0;
 static bool replayon = false, diverged = false, oldfile = false, fast = false;
 static uint64_t calls = 0, frames = 0;
-static Moment last;  // the moment of the last input call, for counting n
+static Moment last;     // the moment of the last input call, for counting n
+static bool counted;    // there was a last input call since the count began
 static uint8_t replaykeys[KEY_COUNT];
 static std::vector<int> lastheld;  // the held keys last written to the recording
 
@@ -78,8 +79,9 @@ static Moment now() {
   Moment m;
   m.frame = frames;
   m.ticks = getTicks();
-  m.n = (m.frame == last.frame && m.ticks == last.ticks) ? last.n + 1 : 0;
+  m.n = (counted && m.frame == last.frame && m.ticks == last.ticks) ? last.n + 1 : 0;
   last = m;
+  counted = true;
   return m;
 }
 
@@ -93,14 +95,28 @@ static void resetcount() {
   calls = 0;
   frames = 0;
   last = Moment();
-  last.frame = ~0ull;  // so the first call is n 0
+  counted = false;
+}
+
+void resetReplay() {
+  stopInputFile();
+  std::vector<Entry>().swap(entries);  // its memory too: a fresh program holds none
+  std::vector<int>().swap(lastheld);
+  std::vector<char>().swap(recordpath);
+  nextentry = 0;
+  diverged = false;
+  oldfile = false;
+  fast = false;
+  resetcount();
+  std::memset(replaykeys, 0, sizeof replaykeys);
+  padpressed = KEY_UNKNOWN;
 }
 
 std::string startRecording(const std::string& path) {
   stopInputFile();
   recordfile = std::fopen(path.c_str(), "w");
   if (!recordfile) return "cannot write the recording " + path;
-  recordpath = path;
+  recordpath.assign(path.c_str(), path.c_str() + path.size() + 1);
   useVirtualClock(true);
   setVirtualTicks(0);
   resetcount();
@@ -114,7 +130,7 @@ std::string startRecording(const std::string& path) {
 static void flushrecording() {
   if (std::fflush(recordfile) == 0 && !std::ferror(recordfile)) return;
   std::fprintf(stderr, "orlena: the recording %s could not be written (%s); it stops here\n",
-               recordpath.c_str(), std::strerror(errno));
+               recordpath.data(), std::strerror(errno));
   std::fclose(recordfile);
   recordfile = nullptr;
 }
