@@ -69,6 +69,7 @@ constexpr KeyRow keytable[] = {
   {KEY_7, "7"},
   {KEY_8, "8"},
   {KEY_9, "9"},
+  {KEY_F1, "f1"},
   {KEY_PAD_UP, "pad_up"},
   {KEY_PAD_DOWN, "pad_down"},
   {KEY_PAD_LEFT, "pad_left"},

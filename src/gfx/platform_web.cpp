@@ -17,7 +17,7 @@ namespace platform {
 enum WebSym {
   WEB_UP = 1106, WEB_DOWN = 1105, WEB_LEFT = 1104, WEB_RIGHT = 1103,
   WEB_LSHIFT = 1249, WEB_RSHIFT = 1253, WEB_LCTRL = 1248, WEB_RCTRL = 1252,
-  WEB_LALT = 1250, WEB_RALT = 1254,
+  WEB_LALT = 1250, WEB_RALT = 1254, WEB_F1 = 1082,
 };
 
 static const int syms[KEY_PAD_UP] = {
@@ -26,7 +26,7 @@ static const int syms[KEY_PAD_UP] = {
   SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g, SDLK_h, SDLK_i, SDLK_j, SDLK_k, SDLK_l,
   SDLK_m, SDLK_n, SDLK_o, SDLK_p, SDLK_q, SDLK_r, SDLK_s, SDLK_t, SDLK_u, SDLK_v, SDLK_w, SDLK_x,
   SDLK_y, SDLK_z,
-  SDLK_0, SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_5, SDLK_6, SDLK_7, SDLK_8, SDLK_9,
+  SDLK_0, SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_5, SDLK_6, SDLK_7, SDLK_8, SDLK_9, WEB_F1,
 };
 static_assert(sizeof(syms) / sizeof(syms[0]) == KEY_PAD_UP, "one sym per keyboard key");
 
