@@ -63,7 +63,13 @@ foreach(d maps graphics sound)
   list(APPEND STORY_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${d}@/data/${d}")
 endforeach()
 target_link_options(storyplay PRIVATE ${WEB_LINK} ${STORY_PACK})
-# The page and its script beside the game.
-foreach(f index.html page.js bench.html storyplay.html)
+# The page, its script, its offline worker and manifest beside the game, with the desktop's
+# icons for the tab and the installed app.
+foreach(f index.html page.js sw.js manifest.webmanifest bench.html storyplay.html)
   configure_file(${CMAKE_SOURCE_DIR}/tools/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/dist/icons/32x32/orlena.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)
+foreach(size 48 128 256)
+  configure_file(${CMAKE_SOURCE_DIR}/dist/icons/${size}x${size}/orlena.png
+    ${CMAKE_BINARY_DIR}/icon-${size}.png COPYONLY)
 endforeach()
