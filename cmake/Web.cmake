@@ -14,7 +14,7 @@ target_include_directories(soundlib PUBLIC src PRIVATE ${ORLENA_WEB_PREFIX}/incl
 target_compile_options(soundlib PRIVATE ${WEB_FLAGS})
 
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
-  src/gfx/*.cpp src/shell/*.cpp src/world/*.cpp src/render/*.cpp
+  src/gfx/*.cpp src/lang/*.cpp src/shell/*.cpp src/world/*.cpp src/render/*.cpp
   src/player/*.cpp src/story/*.cpp src/audio/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/shell/main\\.cpp$")
 add_library(orlenacore STATIC ${CORE_SOURCES})

@@ -107,7 +107,7 @@ TEST_F(Game, EffectsLoopOrPlayOnce) {
   EXPECT_TRUE(soundlib_channel_alive(effect_channel[0]));
   EXPECT_FALSE(soundlib_channel_alive(effect_channel[2])) << "effect 2 played once";
   stop_effect(0);
-  EXPECT_LT(mix(0.1).rms(), SILENT);
+  EXPECT_LT(after_fade(mix(0.1)), SILENT);
   stop_effect(0);  // again, and one never started: nothing happens
   stop_effect(7);
 }
@@ -124,7 +124,7 @@ TEST_F(Game, StopEffectStopsOnlyTheLatestStart) {
   EXPECT_TRUE(soundlib_channel_alive(first));
   EXPECT_NEAR(mix(0.2).rms(), one, 0.1 * one) << "the first start plays on";
   FMOD_Channel_Stop(first);
-  EXPECT_LT(mix(0.1).rms(), SILENT);
+  EXPECT_LT(after_fade(mix(0.1)), SILENT);
 }
 
 // A sound along the camera plane, (dirY, -dirX) from the player, is on the right of the screen.
@@ -147,12 +147,57 @@ TEST_F(Game, PlacedSoundsAreHeardOnTheirSideOfTheScreen) {
   }
 }
 
+// The player's volumes act at once on what already plays, each on its own sounds; master on all.
+TEST_F(Game, VolumesScaleTheirOwnSoundsAtOnce) {
+  struct Case {
+    VolumeGroup group;
+    int level;
+    double music, effects;  // what is left of each, as gains
+  };
+  const Case cases[] = {
+    {VOLUME_MUSIC,   5,  0.25, 1.0},
+    {VOLUME_MUSIC,   0,  0.0,  1.0},
+    {VOLUME_EFFECTS, 3,  1.0,  0.09},
+    {VOLUME_MASTER,  7,  0.49, 0.49},
+    {VOLUME_VOICES,  0,  1.0,  1.0},
+    {VOLUME_MUSIC,   12, 1.0,  1.0},  // beyond the scale: as 10
+  };
+  set_playerpos(40.5f, 40.5f, -1, 0);
+  auto heard = [&]() {
+    Mix m = mix(0.2);
+    return m.rms(1024, m.frames());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "group " << c.group << " at " << c.level);
+    for (bool music : {true, false}) {
+      if (music) {
+        play_effect(0);  // the title theme loops
+      } else {
+        place_sound(0, 40.5f, 41.5f);
+        activate_sound(0);
+      }
+      double before = heard();
+      ASSERT_GT(before, 0.05);
+      setvolume(c.group, c.level);
+      EXPECT_EQ(getvolume(c.group), std::min(c.level, 10));
+      double want = music ? c.music : c.effects;
+      EXPECT_NEAR(heard() / before, want, 0.02 * want + 1e-3) << (music ? "music" : "effect");
+      setvolume(c.group, 10);
+      stopchannels();
+      mix(SETTLESECONDS);
+    }
+  }
+  setvolume(VOLUME_MUSIC, -3);
+  EXPECT_EQ(getvolume(VOLUME_MUSIC), 0);
+  setvolume(VOLUME_MUSIC, 10);
+}
+
 TEST_F(Game, NearerIsLouder) {
   set_playerpos(40.5f, 40.5f, -1, 0);
   auto level = [&](float d) {
     place_sound(0, 40.5f, 40.5f + d);
     activate_sound(0);
-    return mix(0.2).rms();
+    return after_fade(mix(0.2));  // past the fade of the playback it replaced
   };
   double near = level(1), far = level(4);
   EXPECT_GT(near, 0.05);
@@ -177,19 +222,19 @@ TEST_F(Game, StoppedSoundsStaySilentUntilPlacedAgain) {
   sound_walk(true);
   EXPECT_GT(mix(0.1).rms(), 0.1);
   stopchannels();
-  EXPECT_LT(mix(0.1).rms(), SILENT);
+  EXPECT_LT(after_fade(mix(0.1)), SILENT);
   activate_sound(0);
   EXPECT_LT(mix(0.1).rms(), SILENT) << "activating a stopped sound does nothing";
   sound_walk(true);
   EXPECT_GT(mix(0.1).rms(), 0.01) << "the footsteps were only paused";
   sound_walk(false);
   place_sound(0, 41.5f, 40.5f);
-  EXPECT_LT(mix(0.1).rms(), SILENT) << "placed, still paused";
+  EXPECT_LT(after_fade(mix(0.1)), SILENT) << "placed, still paused";
   activate_sound(0);
   EXPECT_GT(mix(0.1).rms(), 0.1);
   deactivate_sound(0);
   activate_sound(0);
-  EXPECT_LT(mix(0.1).rms(), SILENT) << "deactivated is stopped too";
+  EXPECT_LT(after_fade(mix(0.1)), SILENT) << "deactivated is stopped too";
 }
 
 TEST_F(Game, FootstepsPlayAtAFifthAndRestartPausedOnSetPlayer) {
@@ -197,10 +242,9 @@ TEST_F(Game, FootstepsPlayAtAFifthAndRestartPausedOnSetPlayer) {
   double full = mix(0.2).rms();
   stop_effect(1);
   sound_walk(true);
-  Mix m = mix(0.2);
-  EXPECT_NEAR(m.rms() / full, 0.2, 0.02);
+  EXPECT_NEAR(after_fade(mix(0.2)) / full, 0.2, 0.02);
   set_player(0);  // already active: no reverb, but the loop starts again, paused
-  EXPECT_LT(mix(0.1).rms(), SILENT);
+  EXPECT_LT(after_fade(mix(0.1)), SILENT);
   EXPECT_TRUE(soundlib_channel_alive(effect_walkchannel));
   EXPECT_EQ(info().reverbchanges, 0);
   sound_walk(true);

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 // Bottom to top; folders on one row may not include each other.
 const std::vector<std::vector<std::string>> STACK = {
   {"gfx", "soundlib"},  // the platform: SDL and libpng, OpenAL Soft, libsndfile and libespeak-ng
+  {"lang"},             // the player's language: catalogs and the font's letters
   {"world"},
   {"audio"},
   {"player"},

@@ -122,6 +122,7 @@ TEST_F(Headless, LoudnessFallsAsMinDistanceOverDistance) {
     FMOD_CHANNEL* ch = play_at(s, 50 + d, 50);  // straight along the listener's forward
     double r = render(sys, 0.2).rms();
     FMOD_Channel_Stop(ch);
+    render(sys, SETTLESECONDS);  // the next level starts from silence
     return r;
   };
   double full = level(0.5f);
@@ -147,6 +148,117 @@ TEST_F(Headless, PausedChannelIsSilentAndResumes) {
   EXPECT_TRUE(soundlib_channel_alive(ch));
   FMOD_Channel_SetPaused(ch, false);
   EXPECT_GT(render(sys, 0.1).rms(), 0.1) << "resumed";
+}
+
+// Stops, restarts over a playing channel and pauses fade out over 5 to 10 ms; a resume fades in.
+// Looked at in 1 ms windows around the call, against the steady level before it.
+TEST_F(Headless, StopsPausesAndRestartsFadeInsteadOfClicking) {
+  FMOD_SOUND* s = load(fixture("tone.wav", 0.5), FMOD_2D | FMOD_SOFTWARE, FMOD_LOOP_NORMAL);
+  FMOD_SOUND* streamed = load(fixture("tone.ogg", 0.5), FMOD_2D | FMOD_SOFTWARE | FMOD_CREATESTREAM, FMOD_LOOP_NORMAL);
+  enum Action { STOP, PAUSE, REUSE };
+  struct Case {
+    const char* what;
+    FMOD_SOUND* sound;
+    Action action;
+  };
+  for (Case c : {Case{"stop", s, STOP}, Case{"stop, streamed", streamed, STOP}, Case{"pause", s, PAUSE},
+                 Case{"restart paused over it", s, REUSE}, Case{"restart streamed", streamed, REUSE}}) {
+    SCOPED_TRACE(c.what);
+    FMOD_CHANNEL* ch = play(c.sound);
+    double steady = render(sys, 0.1).rms();
+    ASSERT_GT(steady, 0.1);
+    if (c.action == STOP) FMOD_Channel_Stop(ch);
+    if (c.action == PAUSE) FMOD_Channel_SetPaused(ch, true);
+    if (c.action == REUSE) FMOD_System_PlaySound(sys, FMOD_CHANNEL_REUSE, c.sound, true, &ch);
+    Mix m = render(sys, 0.05);
+    int ms = m.rate / 1000;
+    EXPECT_GT(m.rms(0, ms), 0.6 * steady) << "cut at once";
+    EXPECT_GT(m.rms(4 * ms, 5 * ms), 0.02 * steady) << "over in less than 5 ms";
+    for (int k = 1; k < 8; k++) EXPECT_LE(m.rms(k * ms, (k + 1) * ms), m.rms((k - 1) * ms, k * ms) * 1.05) << k << " ms";
+    EXPECT_LT(m.rms(10 * ms, m.frames()), SILENT) << "still heard after 10 ms";
+    if (c.action == PAUSE) {
+      FMOD_Channel_SetPaused(ch, false);
+      Mix back = render(sys, 0.05);
+      EXPECT_LT(back.rms(0, ms), 0.5 * steady) << "resumed with a step";
+      EXPECT_NEAR(back.rms(10 * ms, back.frames()), steady, 0.05 * steady) << "resumed";
+    }
+    FMOD_Channel_Stop(ch);
+    render(sys, SETTLESECONDS);
+  }
+}
+
+// A group's volume scales its channels at once and leaves others alone; the master group scales all.
+TEST_F(Headless, GroupVolumesScaleTheirChannels) {
+  FMOD_SOUND* a = load(fixture("a.wav", 0.5, 440), FMOD_2D | FMOD_SOFTWARE, FMOD_LOOP_NORMAL);
+  FMOD_SOUND* b = load(fixture("b.wav", 0.5, 660), FMOD_2D | FMOD_SOFTWARE, FMOD_LOOP_NORMAL);
+  FMOD_CHANNELGROUP *group = nullptr, *master = nullptr;
+  ASSERT_EQ(FMOD_System_CreateChannelGroup(sys, "group", &group), FMOD_OK);
+  ASSERT_EQ(FMOD_System_GetMasterChannelGroup(sys, &master), FMOD_OK);
+  FMOD_CHANNEL* ina = play(a);
+  ASSERT_EQ(FMOD_Channel_SetChannelGroup(ina, group), FMOD_OK);
+  double one = render(sys, 0.2).rms();
+  FMOD_CHANNEL* outb = play(b);
+  double both = render(sys, 0.2).rms();
+  FMOD_Channel_SetVolume(ina, 0.5f);
+  struct Case {
+    float groupvolume, mastervolume;
+    double want;  // of both together
+  };
+  for (Case c : {Case{0.0f, 1.0f, one}, Case{1.0f, 0.25f, 0.25 * std::hypot(0.5 * one, one)},
+                 Case{0.5f, 1.0f, std::hypot(0.25 * one, one)}, Case{1.0f, 1.0f, std::hypot(0.5 * one, one)}}) {
+    FMOD_ChannelGroup_SetVolume(group, c.groupvolume);
+    FMOD_ChannelGroup_SetVolume(master, c.mastervolume);
+    Mix m = render(sys, 0.2);
+    EXPECT_NEAR(m.rms(1024, m.frames()), c.want, 0.02 * c.want) << c.groupvolume << " " << c.mastervolume;
+  }
+  EXPECT_GT(both, 1.3 * one);
+  float v = 0;
+  EXPECT_EQ(FMOD_ChannelGroup_GetVolume(group, &v), FMOD_OK);
+  EXPECT_FLOAT_EQ(v, 1.0f);
+  // A new playback on the channel starts back in the master group; a released group frees its channels.
+  FMOD_ChannelGroup_SetVolume(group, 0.0f);
+  FMOD_System_PlaySound(sys, FMOD_CHANNEL_REUSE, a, false, &ina);
+  render(sys, SETTLESECONDS);
+  EXPECT_NEAR(after_fade(render(sys, 0.2)), both, 0.02 * both) << "restarted outside the group";
+  FMOD_Channel_SetChannelGroup(ina, group);
+  EXPECT_EQ(FMOD_ChannelGroup_Release(group), FMOD_OK);
+  EXPECT_NEAR(after_fade(render(sys, 0.2)), both, 0.02 * both) << "group released";
+  EXPECT_EQ(FMOD_ChannelGroup_SetVolume(group, 1.0f), FMOD_ERR_INVALID_HANDLE);
+  EXPECT_EQ(FMOD_ChannelGroup_Release(master), FMOD_ERR_INVALID_PARAM);
+  EXPECT_EQ(FMOD_Channel_SetChannelGroup(outb, group), FMOD_ERR_INVALID_HANDLE);
+}
+
+// Ducking: while the voice group plays, the ducked group comes down to its gain over the attack and
+// back over the release, evenly in decibels; with nothing in the voice group it never moves.
+TEST_F(Headless, AGroupDucksWhileAnotherPlays) {
+  FMOD_SOUND* bed = load(fixture("bed.wav", 0.5, 440), FMOD_2D | FMOD_SOFTWARE, FMOD_LOOP_NORMAL);
+  FMOD_SOUND* voice = load(fixture("voice.wav", 0.6, 0), FMOD_2D | FMOD_SOFTWARE, FMOD_LOOP_OFF);
+  FMOD_CHANNELGROUP *music = nullptr, *voices = nullptr;
+  FMOD_System_CreateChannelGroup(sys, "music", &music);
+  FMOD_System_CreateChannelGroup(sys, "voices", &voices);
+  ASSERT_EQ(soundlib_group_duck(music, voices, 0.5f, 0.2f, 0.3f), FMOD_OK);
+  EXPECT_EQ(soundlib_group_duck(music, music, 0.5f, 0.2f, 0.3f), FMOD_ERR_INVALID_PARAM);
+  FMOD_CHANNEL* b = play(bed);
+  FMOD_Channel_SetChannelGroup(b, music);
+  double full = render(sys, 0.3).rms();
+  FMOD_CHANNEL* v = nullptr;
+  FMOD_System_PlaySound(sys, FMOD_CHANNEL_FREE, voice, true, &v);
+  FMOD_Channel_SetChannelGroup(v, voices);
+  FMOD_Channel_SetVolume(v, 0.0f);  // heard or not, a playing voice ducks
+  FMOD_Channel_SetPaused(v, false);
+  Mix m = render(sys, 1.2);
+  int tenth = m.rate / 10;
+  auto at = [&](double t) { return m.rms(int(t * m.rate), int(t * m.rate) + tenth / 4); };
+  EXPECT_NEAR(at(0.0), full, 0.05 * full) << "no step at the start";
+  EXPECT_NEAR(at(0.09), full * std::pow(0.5, 0.5), 0.06 * full) << "half way down in decibels";
+  EXPECT_NEAR(at(0.35), 0.5 * full, 0.02 * full) << "ducked";
+  EXPECT_NEAR(at(0.74), full * std::pow(0.5, 0.5), 0.06 * full) << "half way back";
+  EXPECT_NEAR(at(1.0), full, 0.02 * full) << "back once the voice ended";
+  EXPECT_EQ(soundlib_group_duck(music, voices, 1.0f, 0.2f, 0.3f), FMOD_OK);
+  FMOD_System_PlaySound(sys, FMOD_CHANNEL_FREE, voice, false, &v);
+  FMOD_Channel_SetChannelGroup(v, voices);
+  FMOD_Channel_SetVolume(v, 0.0f);
+  EXPECT_NEAR(render(sys, 0.4).rms(), full, 0.02 * full) << "ducking off";
 }
 
 TEST_F(Headless, VolumeScalesTheChannel) {
@@ -191,7 +303,7 @@ TEST_F(Headless, ReuseRestartsTheSameChannel) {
   ASSERT_EQ(FMOD_System_PlaySound(sys, FMOD_CHANNEL_REUSE, s, true, &ch), FMOD_OK);
   EXPECT_EQ(ch, kept) << "reuse keeps the handle";
   EXPECT_EQ(info_of(sys).channelsplaying, 1) << "the previous playback ended";
-  EXPECT_LT(render(sys, 0.1).rms(), SILENT) << "restarted paused";
+  EXPECT_LT(after_fade(render(sys, 0.1)), SILENT) << "restarted paused";
 
   FMOD_Channel_Stop(ch);
   FMOD_CHANNEL* stale = ch;
@@ -222,7 +334,7 @@ TEST_P(Streams, PlayWithoutGapsThenEnd) {
   if (c.loop == FMOD_LOOP_NORMAL) {
     EXPECT_TRUE(soundlib_channel_alive(ch));
     FMOD_Channel_Stop(ch);
-    EXPECT_LT(render(sys, 0.1).rms(), SILENT) << "stopped";
+    EXPECT_LT(after_fade(render(sys, 0.1)), SILENT) << "stopped";
   } else {
     int end = int((c.seconds + 0.05) * m.rate);
     EXPECT_LT(m.rms(end, m.frames()), SILENT) << "after its end";
@@ -348,6 +460,7 @@ TEST_F(Headless, EverySampleTypePlaysAtItsLevel) {
       double rms = render(sys, 0.2).rms();
       FMOD_Channel_Stop(ch);
       FMOD_Sound_Release(s);
+      render(sys, SETTLESECONDS);
       return rms;
     };
     double want = level(reference);

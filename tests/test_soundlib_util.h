@@ -88,3 +88,9 @@ inline SoundlibTestDevice stereo_device(const char* name = "Test Device") {
 }
 
 const double SILENT = 1e-4;  // below this a rendered stretch counts as silence
+
+// A stop, a restart or a pause fades out over the library's fade; it is over by this long after.
+const double SETTLESECONDS = 0.012;
+inline int settled(const Mix& m) { return int(SETTLESECONDS * m.rate); }
+// The level of what follows a stop's fade: silence is looked for there.
+inline double after_fade(const Mix& m) { return m.rms(settled(m), m.frames()); }

@@ -2,7 +2,7 @@
 # Installs what the game, its tests and its fuzz run need on Debian 12. Does nothing when all is present.
 set -e
 PKGS="cmake g++ make pkg-config libsdl1.2-dev libpng-dev libgtest-dev googletest \
-libopenal-dev libopenal1 libsndfile1-dev libespeak-ng1 libespeak-ng-dev imagemagick clang libclang-rt-14-dev dpkg-dev appstream desktop-file-utils"
+libopenal-dev libopenal1 libsndfile1-dev libespeak-ng1 libespeak-ng-dev imagemagick clang libclang-rt-14-dev gettext dpkg-dev appstream desktop-file-utils"
 missing=""
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in $PKGS; do

@@ -62,6 +62,20 @@ enum ReverbType {
   REVERB_HALLWAY, REVERB_STONECORRIDOR, REVERB_STONEROOM, REVERB_PSYCHOTIC
 };
 
+// The player's volumes, applied at once through the library's gains: master on the listener, the
+// others on their channel group. Effects are the placed sounds, the footsteps and the scream; music
+// is every other effect.
+enum VolumeGroup { VOLUME_MASTER, VOLUME_MUSIC, VOLUME_EFFECTS, VOLUME_VOICES, VOLUMEGROUPCOUNT };
+void setvolume(VolumeGroup group, int level);  // 0..10; 10 is the mix as designed (default)
+int getvolume(VolumeGroup group);
+void setmusicducking(bool on);  // on by default: music and effects step back while a voice speaks
+// The gain a level stands for: 0 silent, 10 unity, squared between so each step sounds alike.
+float volumegain(int level);
+// Puts a channel in the group of its kind; the sound code calls it for every playback it starts.
+void joinvolumegroup(FMOD_CHANNEL* channel, VolumeGroup group);
+// Makes the groups of a new system, with the levels and ducking already chosen.
+void initvolumegroups();
+
 void init_sound();
 void play_effect(int n);
 void stop_effect(int n);

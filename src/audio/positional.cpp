@@ -54,6 +54,7 @@ static_assert(sizeof reverbcells / sizeof reverbcells[0] == REVERBCELLCOUNT, "re
 
 void place_sound(int i, float x, float y) {
   FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_REUSE, fmod_sound[i], true, &sound_channel[i]);
+  joinvolumegroup(sound_channel[i], VOLUME_EFFECTS);
   FMOD_VECTOR pos = {x, y, 0};
   FMOD_VECTOR still = {0, 0, 0};
   FMOD_Channel_Set3DAttributes(sound_channel[i], &pos, &still);
@@ -101,5 +102,6 @@ void set_player(int p) {
   player = p;
   FMOD_Channel_Stop(effect_walkchannel);
   FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_walk[p], true, &effect_walkchannel);
+  joinvolumegroup(effect_walkchannel, VOLUME_EFFECTS);
   FMOD_Channel_SetVolume(effect_walkchannel, WALKVOLUME);
 }

@@ -23,6 +23,18 @@ static bool started = false;
 static std::string heardtext;
 static int heardvoice = -1, heardtag = 0;
 
+// Each voice's espeak-ng name in the language played: kept for the run, since the speech worker
+// holds on to the name it was given.
+static std::string voicenames[VOICECOUNT];
+
+void readaloud_language(const std::string& code) {
+  for (int v = 0; v < VOICECOUNT; v++) {
+    const std::string name = voices[v].speech.name;  // "en+m3": the language, then the variant
+    const size_t plus = name.find('+');
+    voicenames[v] = (code.empty() ? "en" : code) + (plus == std::string::npos ? "" : name.substr(plus));
+  }
+}
+
 static int readspeech(void*, short* out, int frames) { return speech_read(out, frames); }
 
 bool readaloud_start(const char* library) {
@@ -51,10 +63,14 @@ void readaloud_hear(const std::string& text, int voice, int tag) {
   heardtext = text;
   heardvoice = voice;
   heardtag = tag;
-  speech_say(text, voices[voice].speech);
+  SpeechVoice spoken = voices[voice].speech;
+  if (!voicenames[voice].empty()) spoken.name = voicenames[voice].c_str();
+  speech_say(text, spoken);
   // A new playback on the same channel drops what the old one had queued.
-  FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_REUSE, speech_sound, false, &speech_channel);
+  FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_REUSE, speech_sound, true, &speech_channel);
+  joinvolumegroup(speech_channel, VOLUME_VOICES);
   FMOD_Channel_SetVolume(speech_channel, voices[voice].volume);
+  FMOD_Channel_SetPaused(speech_channel, false);
 }
 
 void readaloud_stop() {

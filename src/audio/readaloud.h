@@ -21,6 +21,9 @@ bool readaloud_on();
 // What should be heard now, once per frame: empty text stops the speech, the same text and tag
 // as before lets it go on, anything else cuts it and starts saying text in the voice.
 void readaloud_hear(const std::string& text, int voice, int tag);
+// The language the voices speak ("en", "de", "fr"): espeak-ng's voice of that language, each
+// speaker keeping the variant, pitch and pace of its row.
+void readaloud_language(const std::string& code);
 // Cuts the speech; the next readaloud_hear starts afresh. Called by stopchannels too.
 void readaloud_stop();
 // Before release_sound.

@@ -116,6 +116,7 @@ void init_sound() {
     ERRCHECK(FMOD_System_Init(fmod_system, 100, FMOD_INIT_NORMAL, nullptr));
   }
   ERRCHECK(FMOD_System_Set3DSettings(fmod_system, 1.0f, 0.5f, 1.0f));
+  initvolumegroups();
 
   for (int n = 0; n < EFFECTCOUNT; n++) {
     effect_channel[n] = nullptr;
@@ -133,6 +134,7 @@ void init_sound() {
     FMOD_Sound_Set3DMinMaxDistance(fmod_sound[i], 0.5f, 10000.0f);
     FMOD_Sound_SetMode(fmod_sound[i], i <= 1 ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);
     FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_sound[i], true, &sound_channel[i]);
+    joinvolumegroup(sound_channel[i], VOLUME_EFFECTS);
   }
 
   listenerpos = {0, 0, 0};
@@ -147,7 +149,10 @@ void init_sound() {
 }
 
 void play_effect(int n) {
-  FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_effect[n], false, &effect_channel[n]);
+  // Started paused, so that it is in its group before the first sample is heard.
+  FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_effect[n], true, &effect_channel[n]);
+  joinvolumegroup(effect_channel[n], n == CUE_SCREAM ? VOLUME_EFFECTS : VOLUME_MUSIC);
+  FMOD_Channel_SetPaused(effect_channel[n], false);
   captionstart(FAMILY_EFFECT, n);
 }
 

@@ -1,15 +1,18 @@
 // Program entry: start-up, the outer loop between title and game, the frame loop.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <iostream>
 
 #include "audio/audio.h"
 #include "audio/captions.h"
 #include "audio/readaloud.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "player/player.h"
 #include "render/render.h"
 #include "shell/options.h"
+#include "shell/pairs.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -29,7 +32,8 @@ void gamelogic() {
 
 static void endscreen() {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
-  gfx::printcenter("The end", 115, game.gettextcol(qglow / 4), 0, "The end");
+  const std::string end = trfont("menu", "The end");
+  gfx::printcenter(end, 115, game.gettextcol(qglow / 4), 0, end);
   gfx::redraw();
   readaloudframe();
 }
@@ -87,11 +91,27 @@ void startgame(int state) {
   mapshown = false;
 }
 
+namespace {
+// Each text speed's typing pace.
+constexpr struct { TextSpeed from; TypingPace to; } PACES[] = {
+    {TEXT_SLOW, PACE_SLOW},
+    {TEXT_NORMAL, PACE_NORMAL},
+    {TEXT_FAST, PACE_FAST},
+    {TEXT_INSTANT, PACE_INSTANT},  // the last speed
+};
+static_assert(rowsinorder(PACES) && std::size(PACES) == TEXT_INSTANT + 1, "a row for each TextSpeed, in order");
+}  // namespace
+
 // The settings the layers below read for themselves.
 void applysettings() {
-  static const int paces[] = {PACE_SLOW, PACE_NORMAL, PACE_FAST, PACE_INSTANT};  // by TextSpeed
-  typingpace = paces[settings.text_speed];
+  typingpace = PACES[settings.text_speed].to;
   captionson = settings.captions;
+  const std::string code =
+      chooselanguage(settings.language ? settingvalue(*settingrow("language"), settings) : "",
+                     std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                     std::getenv("LC_MESSAGES"), std::getenv("LANG"), cataloglanguages());
+  loadlanguage(code);
+  readaloud_language(languagecode());
 }
 
 #ifndef ORLENA_INSTALL_DATADIR

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "audio/readaloud.h"
+#include "lang/lang.h"
 #include "shell/shell.h"
 #include "story/game.h"
 
@@ -26,9 +27,9 @@ void readaloudframe() {
   if (game.gamemode == MODE_END)  // the end screen shows neither box nor prompt
     readaloud_hear("", VOICE_NARRATOR, 0);
   else if (game.textboxon)  // a box of the next state, even with the same words, is a new box
-    readaloud_hear(boxwords(), game.speaker, game.nextstate * 8 + game.textboxtype);
+    readaloud_hear(utf8text(boxwords()), game.speaker, game.nextstate * 8 + game.textboxtype);
   else if (game.prompttime > 0 && game.gamemode == MODE_WALK)
-    readaloud_hear(game.prompttext, VOICE_NARRATOR, -1 - game.promptstate);
+    readaloud_hear(utf8text(game.prompttext), VOICE_NARRATOR, -1 - game.promptstate);
   else
     readaloud_hear("", VOICE_NARRATOR, 0);
 }

@@ -1,15 +1,48 @@
-// Reading the settings file into the settings record.
+// The settings table, reading the settings file and writing it back.
 #include "shell/settings.h"
-
-#include "gfx/gfx.h"
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "shell/pairs.h"
+#include "shell/shell.h"
 
 Settings settings;
+
+namespace {
+
+const char* const onoff[] = {"off", "on", nullptr};
+const char* const speeds[] = {"slow", "normal", "fast", "instant", nullptr};
+const char* const scales[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", nullptr};  // from 1
+const char* const languages[] = {"auto", "en", "de", "fr", nullptr};  // auto: as the desktop is
+
+}  // namespace
+
+// A new setting is a field in Settings and a line here; the screen shows the rows in this order.
+const SettingRow settingtable[] = {
+    {"text_speed",  "Text speed",    speeds, &Settings::text_speed, -1},
+    {"captions",    "Captions",      onoff,  &Settings::captions,   -1},
+    {"read_aloud",  "Read aloud",    onoff,  &Settings::read_aloud, -1},
+    {"fullscreen",  "Full screen",   onoff,  &Settings::fullscreen, -1},
+    {"scale",       "Window scale",  scales, &Settings::scale,      -1},
+    {"language",    "Language",      languages, &Settings::language, -1},
+    {"key_forward", "Key: forward",  nullptr, nullptr, KEY_FORWARD},
+    {"key_back",    "Key: back",     nullptr, nullptr, KEY_BACK},
+    {"key_left",    "Key: left",     nullptr, nullptr, KEY_LEFT},
+    {"key_right",   "Key: right",    nullptr, nullptr, KEY_RIGHT},
+    {"key_act",     "Key: act",      nullptr, nullptr, KEY_ACT},
+    {"key_escape",  "Key: escape",   nullptr, nullptr, KEY_ESCAPE},
+    {"key_map",     "Key: map",      nullptr, nullptr, KEY_MAP},
+    {"key_history", "Key: history",  nullptr, nullptr, KEY_HISTORY},
+};
+const int SETTINGCOUNT = int(sizeof settingtable / sizeof settingtable[0]);
 
 namespace {
 
@@ -20,68 +53,54 @@ std::string trimmed(const std::string& s) {
   return s.substr(a, b - a);
 }
 
-bool onoff(const std::string& v, bool& out) {
-  if (v == "on") out = true;
-  else if (v == "off") out = false;
-  else return false;
-  return true;
-}
-
-bool speed(const std::string& v, TextSpeed& out) {
-  static const struct { const char* name; TextSpeed speed; } speeds[] = {
-      {"slow", TEXT_SLOW}, {"normal", TEXT_NORMAL}, {"fast", TEXT_FAST}, {"instant", TEXT_INSTANT},
-  };
-  for (auto& s : speeds)
-    if (v == s.name) {
-      out = s.speed;
+bool readvalue(const SettingRow& row, const std::string& v, Settings& out) {
+  if (!row.values) {
+    if (gfx::keyFromName(v) < 0) return false;
+    out.keys[row.key] = v;
+    return true;
+  }
+  for (int i = firstvalue(row); row.values[i]; i++)
+    if (v == row.values[i]) {
+      out.*row.choice = i;
       return true;
     }
   return false;
 }
 
-bool scale(const std::string& v, int& out) {
-  if (v.empty() || v.size() > 1 || v[0] < '1' || v[0] > '8') return false;
-  out = v[0] - '0';
-  return true;
-}
-
-bool keyname(const std::string& v, std::string& out) {
-  if (gfx::keyFromName(v) < 0) return false;
-  out = v;
-  return true;
-}
-
-// One row per setting: its name and how its value is read.
-struct SettingRow {
-  const char* name;
-  bool (*apply)(Settings& s, const std::string& value);
-};
-const SettingRow settingtable[] = {
-    {"captions",    [](Settings& s, const std::string& v) { return onoff(v, s.captions); }},
-    {"fullscreen",  [](Settings& s, const std::string& v) { return onoff(v, s.fullscreen); }},
-    {"scale",       [](Settings& s, const std::string& v) { return scale(v, s.scale); }},
-    {"text_speed",  [](Settings& s, const std::string& v) { return speed(v, s.text_speed); }},
-    {"read_aloud",  [](Settings& s, const std::string& v) { return onoff(v, s.read_aloud); }},
-    {"key_forward", [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_FORWARD]); }},
-    {"key_back",    [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_BACK]); }},
-    {"key_left",    [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_LEFT]); }},
-    {"key_right",   [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_RIGHT]); }},
-    {"key_act",     [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_ACT]); }},
-    {"key_escape",  [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_ESCAPE]); }},
-    {"key_map",     [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_MAP]); }},
-    {"key_history", [](Settings& s, const std::string& v) { return keyname(v, s.keys[KEY_HISTORY]); }},
-};
-
-bool applyline(const std::string& line, Settings& out) {
-  size_t eq = line.find('=');
+// The name and value of a "name = value" line; false for any other line.
+bool splitline(const std::string& line, std::string& name, std::string& value) {
+  std::string t = trimmed(line);
+  if (t.empty() || t[0] == '#' || t[0] == ';') return false;
+  size_t eq = t.find('=');
   if (eq == std::string::npos) return false;
-  std::string name = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
-  for (const SettingRow& row : settingtable)
-    if (name == row.name) return row.apply(out, value);
-  return false;
+  name = trimmed(t.substr(0, eq));
+  value = trimmed(t.substr(eq + 1));
+  return true;
 }
+
+// What loadsettings read, so that a write changes only what the player changed since.
+std::string filetext;
+Settings filesettings;
 
 }  // namespace
+
+const SettingRow* settingrow(const std::string& name) {
+  for (const SettingRow& row : settingtable)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
+std::string settingvalue(const SettingRow& row, const Settings& s) {
+  return row.values ? row.values[s.*row.choice] : s.keys[row.key];
+}
+
+int firstvalue(const SettingRow& row) { return row.values == scales ? 1 : 0; }
+
+int valuecount(const SettingRow& row) {
+  int n = 0;
+  while (row.values && row.values[n]) n++;
+  return n;
+}
 
 bool parsesettings(const std::string& text, const std::string& file, Settings& out,
                    std::ostream& report) {
@@ -92,12 +111,42 @@ bool parsesettings(const std::string& text, const std::string& file, Settings& o
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string t = trimmed(line);
     if (t.empty() || t[0] == '#' || t[0] == ';') continue;
-    if (!applyline(t, out)) {
+    std::string name, value;
+    const SettingRow* row = splitline(t, name, value) ? settingrow(name) : nullptr;
+    if (!row || !readvalue(*row, value, out)) {
       report << file << ":" << number << ": not understood, skipped: " << line << std::endl;
       clean = false;
     }
   }
   return clean;
+}
+
+std::string rewritesettings(const std::string& text, const Settings& was, const Settings& now) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::string added;
+  for (const SettingRow& row : settingtable) {
+    std::string value = settingvalue(row, now);
+    if (value == settingvalue(row, was)) continue;
+    int last = -1;
+    for (int i = 0; i < int(lines.size()); i++) {
+      std::string name, old;
+      if (splitline(lines[i], name, old) && name == row.name) last = i;
+    }
+    std::string line = std::string(row.name) + " = " + value;
+    if (last < 0) {
+      added += line + "\n";
+    } else {
+      bool crlf = !lines[last].empty() && lines[last].back() == '\r';
+      lines[last] = line + (crlf ? "\r" : "");
+    }
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  // A file whose last line had no newline keeps it so; a name added after it starts a line.
+  if (!text.empty() && text.back() != '\n' && added.empty()) out.pop_back();
+  return out + added;
 }
 
 std::string settingspath(const char* xdgconfighome, const char* home) {
@@ -108,20 +157,58 @@ std::string settingspath(const char* xdgconfighome, const char* home) {
 
 void loadsettings() {
   settings = Settings();
+  filetext.clear();
   std::string path = settingspath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  if (path.empty()) return;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
-  std::stringstream text;
-  text << file.rdbuf();
-  parsesettings(text.str(), path, settings, std::cerr);
+  if (!path.empty()) {
+    std::ifstream file(path, std::ios::binary);
+    if (file) {
+      std::stringstream text;
+      text << file.rdbuf();
+      filetext = text.str();
+      parsesettings(filetext, path, settings, std::cerr);
+    }
+  }
+  filesettings = settings;
 }
 
+bool savesettings(std::string& why) {
+  std::string text = rewritesettings(filetext, filesettings, settings);
+  if (text == filetext) return true;
+  std::string path = settingspath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  std::string step;
+  if (path.empty()) {
+    step = "no HOME or XDG_CONFIG_HOME";
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (writedurably(path, text, step)) {
+      filetext = text;
+      filesettings = settings;
+      return true;
+    }
+  }
+  why = "Settings not saved: " + step;
+  std::cerr << "orlena: could not write the settings file " << path << " (" << step
+            << "); the settings stay for this run" << std::endl;
+  return false;
+}
+
+// Each key setting's action in gfx.
+constexpr struct { KeyAction from; gfx::Action to; } KEYACTIONS[] = {
+    {KEY_FORWARD, gfx::ACTION_FORWARD},
+    {KEY_BACK, gfx::ACTION_BACK},
+    {KEY_LEFT, gfx::ACTION_LEFT},
+    {KEY_RIGHT, gfx::ACTION_RIGHT},
+    {KEY_ACT, gfx::ACTION_USE},
+    {KEY_ESCAPE, gfx::ACTION_ESCAPE},
+    {KEY_MAP, gfx::ACTION_MAP},
+    {KEY_HISTORY, gfx::ACTION_HISTORY},
+};
+static_assert(rowsinorder(KEYACTIONS) && std::size(KEYACTIONS) == KEYACTIONCOUNT, "a row for each KeyAction, in order");
+
+gfx::Action gfxaction(int action) { return KEYACTIONS[action].to; }
+
 void bindsettingkeys() {
-  static const gfx::Action actions[KEYACTIONCOUNT] = {
-      gfx::ACTION_FORWARD, gfx::ACTION_BACK, gfx::ACTION_LEFT, gfx::ACTION_RIGHT, gfx::ACTION_USE, gfx::ACTION_ESCAPE,
-      gfx::ACTION_MAP, gfx::ACTION_HISTORY,
-  };
   for (int i = 0; i < KEYACTIONCOUNT; i++)
-    if (!settings.keys[i].empty()) gfx::bindKey(actions[i], gfx::keyFromName(settings.keys[i]));
+    if (!settings.keys[i].empty()) gfx::bindKey(gfxaction(i), gfx::keyFromName(settings.keys[i]));
 }

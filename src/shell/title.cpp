@@ -4,14 +4,15 @@
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "shell/shell.h"
 
 int selectcount = 2;
 
 void drawintro() {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
-  gfx::printcenter("The Orlena team", 100, gfx::RGB_White, -1, "");
-  gfx::printcenter("present", 130, gfx::RGB_White, -1, "");
+  gfx::printcenter(trfont("menu", "The Orlena team"), 100, gfx::RGB_White, -1, "");
+  gfx::printcenter(trfont("menu", "present"), 130, gfx::RGB_White, -1, "");
   gfx::redraw();
 }
 
@@ -20,18 +21,16 @@ void introloop() {
   gfx::waitFrame(gfx::getTime(), 1.5);
 }
 
-static std::string lowered(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Items of the menu from the top; the highlighted one is shown in upper case.
 static void drawmenu(int selection) {
-  static const char* const two[] = {"START", "QUIT"};
-  static const char* const three[] = {"NEW GAME", "CONTINUE", "QUIT"};
+  static const char* const two[] = {NC_("menu", "START"), NC_("menu", "QUIT")};
+  static const char* const three[] = {NC_("menu", "NEW GAME"), NC_("menu", "CONTINUE"),
+                                      NC_("menu", "QUIT")};
   const char* const* items = selectcount == 3 ? three : two;
   for (int i = 0; i < selectcount; i++) {
-    std::string item = i == selection ? items[i] : lowered(items[i]);
+    const std::string word = tr("menu", items[i]);
+    const std::string item = fontbytes(i == selection ? word : lowered(word));
     gfx::printcenter(item, 100 + 20 * i, gfx::RGB_White, -1, "");
   }
 }

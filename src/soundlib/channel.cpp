@@ -98,11 +98,74 @@ void soften_pan(Channel& c) {
 #endif
 }
 
-void stop_channel(System* s, Channel& c) {
-  alSourceStop(c.source);
-  alSourcei(c.source, AL_BUFFER, 0);
+double clock_of(const System* s) {
+  if (s->loopback && !s->autorender) return double(s->rendered) / s->samplerate;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - s->started).count();
+}
+
+void apply_gain(System* s, Channel& c) {
+  float g = c.volume * c.fade;
+  if (c.group > 0 && c.group < int(s->groups.size())) g *= s->groups[c.group].volume * s->groups[c.group].duck;
+  alSourcef(c.source, AL_GAIN, g);
+}
+
+bool ramping(const System* s) {
+  if (!s->tails.empty()) return true;
+  for (const Channel& c : s->channels)
+    if (c.used && c.fade != c.fadeto) return true;
+  for (const Group& g : s->groups)
+    if (g.used && g.duck != g.ducktarget) return true;
+  return false;
+}
+
+namespace {
+
+ALuint take_source(System* s) {
+  ALuint src = 0;
+  if (!s->sparesources.empty()) {
+    src = s->sparesources.back();
+    s->sparesources.pop_back();
+  } else {
+    alGenSources(1, &src);
+  }
+  return src;
+}
+
+void retire_tail(System* s, Tail& t) {
+  alSourceStop(t.source);
+  alSourcei(t.source, AL_BUFFER, 0);
+  if (t.buffers[0]) alDeleteBuffers(STREAMBUFFERS, t.buffers);
+  s->sparesources.push_back(t.source);
+}
+
+}  // namespace
+
+void stop_channel(System* s, Channel& c, bool fade) {
+  ALint state = 0;
+  alGetSourcei(c.source, AL_SOURCE_STATE, &state);
+  float gain = 0;
+  alGetSourcef(c.source, AL_GAIN, &gain);
+  ALuint fresh = 0;
+  if (fade && state == AL_PLAYING && gain > 0) fresh = take_source(s);
+  if (fresh) {
+    // The sound fades out on its own source; the channel goes on with a fresh one.
+    Tail t;
+    t.source = c.source;
+    t.gain = gain;
+    t.start = clock_of(s);
+    if (c.stream) {
+      std::copy_n(c.streambuf, STREAMBUFFERS, t.buffers);
+      std::fill_n(c.streambuf, STREAMBUFFERS, 0u);
+      c.freebufs.clear();
+    }
+    s->tails.push_back(t);
+    c.source = fresh;
+  } else {
+    alSourceStop(c.source);
+    alSourcei(c.source, AL_BUFFER, 0);
+    if (c.stream) c.freebufs.assign(c.streambuf, c.streambuf + STREAMBUFFERS);
+  }
   if (c.stream) {
-    c.freebufs.assign(c.streambuf, c.streambuf + STREAMBUFFERS);
     if (c.file) sf_close(c.file);
     c.file = nullptr;
   }
@@ -110,16 +173,86 @@ void stop_channel(System* s, Channel& c) {
   c.sound = -1;
 }
 
+void free_tails(System* s) {
+  for (Tail& t : s->tails) retire_tail(s, t);
+  s->tails.clear();
+  if (!s->sparesources.empty()) alDeleteSources(ALsizei(s->sparesources.size()), s->sparesources.data());
+  s->sparesources.clear();
+}
+
 void free_channels(System* s) {
   for (Channel& c : s->channels) {
-    if (c.used) stop_channel(s, c);
+    if (c.used) stop_channel(s, c, false);
     if (c.streambuf[0]) alDeleteBuffers(STREAMBUFFERS, c.streambuf);
     if (c.source) alDeleteSources(1, &c.source);
     c = Channel{};
   }
+  free_tails(s);
+}
+
+void drop_tails_of(System* s, ALuint buffer) {
+  for (size_t i = 0; i < s->tails.size();) {
+    ALint b = 0;
+    alGetSourcei(s->tails[i].source, AL_BUFFER, &b);
+    if (buffer && ALuint(b) == buffer) {
+      retire_tail(s, s->tails[i]);
+      s->tails[i] = s->tails.back();
+      s->tails.pop_back();
+    } else {
+      i++;
+    }
+  }
+}
+
+void advance_ramps(System* s) {
+  double now = clock_of(s), dt = std::max(0.0, now - s->lastservice);
+  s->lastservice = now;
+  for (size_t i = 0; i < s->tails.size();) {
+    Tail& t = s->tails[i];
+    double left = 1.0 - (now - t.start) / SOUNDLIB_FADESECONDS;
+    ALint state = 0;
+    alGetSourcei(t.source, AL_SOURCE_STATE, &state);
+    if (left <= 0 || state != AL_PLAYING) {
+      retire_tail(s, t);
+      s->tails[i] = s->tails.back();
+      s->tails.pop_back();
+      continue;
+    }
+    alSourcef(t.source, AL_GAIN, float(t.gain * left));
+    i++;
+  }
+  bool duckmoved = false;
+  for (Group& g : s->groups) {
+    if (!g.used || (g.under < 0 && g.duck == 1.0f)) continue;
+    bool heard = false;  // a channel of the group under, playing
+    for (const Channel& c : s->channels)
+      if (c.used && c.group == g.under && !c.paused) heard = true;
+    // In decibels, so that the way down and the way up sound even.
+    const float floor = -60.0f;
+    float at = g.duck > 0 ? std::max(floor, 20.0f * std::log10(g.duck)) : floor;
+    float depth = g.duckgain > 0 ? std::max(floor, 20.0f * std::log10(g.duckgain)) : floor;
+    float to = heard && g.under >= 0 ? depth : 0.0f;
+    float time = to < at ? g.attack : g.release;
+    float step = time > 0 ? float(-depth * dt / time) : 1e9f;
+    float next = to < at ? std::max(to, at - step) : std::min(to, at + step);
+    float duck = next >= 0.0f ? 1.0f : std::pow(10.0f, next / 20.0f);
+    g.ducktarget = to >= 0.0f ? 1.0f : std::pow(10.0f, to / 20.0f);
+    if (next == to) duck = g.ducktarget;
+    if (duck != g.duck) duckmoved = true;
+    g.duck = duck;
+  }
+  float step = float(dt / SOUNDLIB_FADESECONDS);
+  for (Channel& c : s->channels) {
+    if (!c.used) continue;
+    bool moved = c.fade != c.fadeto;
+    if (moved) c.fade = c.fadeto > c.fade ? std::min(c.fadeto, c.fade + step) : std::max(c.fadeto, c.fade - step);
+    if (moved || (duckmoved && c.group > 0)) apply_gain(s, c);
+    if (moved && c.fade == 0.0f && c.paused) alSourcePause(c.source);
+  }
 }
 
 void service(System* s) {
+  advance_ramps(s);
   for (Channel& c : s->channels) {
     if (!c.used) continue;
     // State before feeding: a source that stopped by then has used up its whole queue.
@@ -131,7 +264,7 @@ void service(System* s) {
     ALint queued = 0;
     if (c.stream) alGetSourcei(c.source, AL_BUFFERS_QUEUED, &queued);
     if (queued == 0)
-      stop_channel(s, c);
+      stop_channel(s, c, false);
     else if (!c.paused)
       alSourcePlay(c.source);  // ran dry before its end: carry on
   }
@@ -180,6 +313,9 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
   if (!reuse) c.gen = (c.gen + 1) & 0xFFFFFF;  // a fresh playback: earlier handles to this slot go stale
   c.sound = soundindex;
   c.paused = paused != 0;
+  c.volume = 1.0f;
+  c.fade = c.fadeto = 1.0f;
+  c.group = 0;
   c.is3d = snd->is3d;
   c.loop = (snd->mode & FMOD_LOOP_NORMAL) != 0;
   c.stream = snd->stream;
@@ -191,7 +327,7 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
   ALuint src = c.source;
   alSourceRewind(src);  // back to the initial state, so that unpausing starts it
   const float zero[3] = {0, 0, 0};
-  alSourcef(src, AL_GAIN, 1.0f);
+  apply_gain(s, c);
   alSourcef(src, AL_PITCH, 1.0f);
   alSourcefv(src, AL_POSITION, zero);
   alSourcefv(src, AL_VELOCITY, zero);
@@ -265,12 +401,23 @@ FMOD_RESULT FMOD_Channel_SetPaused(FMOD_CHANNEL* channel, FMOD_BOOL paused) {
   Channel* c = find_channel(channel, &s);
   if (!c) return FMOD_ERR_INVALID_HANDLE;
   make_current(s);
+  advance_ramps(s);  // the fade is timed from now, not from the last service
   c->paused = paused != 0;
   ALint state = 0;
   alGetSourcei(c->source, AL_SOURCE_STATE, &state);
-  if (c->paused && state == AL_PLAYING) alSourcePause(c->source);
-  if (!c->paused && (state == AL_PAUSED || state == AL_INITIAL || (c->stream && state == AL_STOPPED)))
-    alSourcePlay(c->source);
+  if (c->paused) {
+    // Down to silence first; the service pauses the source once there.
+    c->fadeto = 0.0f;
+    if (state != AL_PLAYING) c->fade = 0.0f;
+    if (state == AL_PLAYING && c->fade == 0.0f) alSourcePause(c->source);
+  } else {
+    c->fadeto = 1.0f;
+    // A playback never heard yet starts as it is; one heard before comes back in.
+    if (state == AL_INITIAL || (c->stream && state == AL_STOPPED)) c->fade = 1.0f;
+    if (state == AL_PAUSED || state == AL_INITIAL || (c->stream && state == AL_STOPPED)) alSourcePlay(c->source);
+  }
+  apply_gain(s, *c);
+  s->wake.notify_all();  // the worker looks at the clock more often while this fades
   return FMOD_OK;
 }
 
@@ -280,7 +427,22 @@ FMOD_RESULT FMOD_Channel_SetVolume(FMOD_CHANNEL* channel, float volume) {
   Channel* c = find_channel(channel, &s);
   if (!c) return FMOD_ERR_INVALID_HANDLE;
   make_current(s);
-  alSourcef(c->source, AL_GAIN, volume > 0 ? volume : 0.0f);
+  c->volume = volume > 0 ? volume : 0.0f;
+  apply_gain(s, *c);
+  return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Channel_SetChannelGroup(FMOD_CHANNEL* channel, FMOD_CHANNELGROUP* group) {
+  std::lock_guard<std::mutex> g(lock);
+  System* s;
+  Channel* c = find_channel(channel, &s);
+  if (!c) return FMOD_ERR_INVALID_HANDLE;
+  System* owner = nullptr;
+  int index = 0;
+  if (!find_group(group, &owner, &index) || owner != s) return FMOD_ERR_INVALID_HANDLE;
+  make_current(s);
+  c->group = index;
+  apply_gain(s, *c);
   return FMOD_OK;
 }
 

@@ -14,6 +14,7 @@
 #endif
 #include <sndfile.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -63,6 +64,9 @@ struct Channel {
   ALuint source = 0;
   int sound = -1;
   bool paused = false;
+  float volume = 1.0f;
+  int group = 0;                   // 0 is the master group, whose volume is the listener's
+  float fade = 1.0f, fadeto = 1.0f;  // the click-free ramp of a pause and a resume
   bool is3d = false;
   bool loop = false;
   bool stream = false;
@@ -82,6 +86,24 @@ struct Channel {
   std::vector<float> scratch;
   ALuint streambuf[STREAMBUFFERS] = {};
   std::vector<ALuint> freebufs;
+};
+
+struct Group {
+  bool used = false;
+  uint32_t gen = 0;
+  float volume = 1.0f;
+  // Ducking: down to duckgain while a channel of group under plays.
+  int under = -1;
+  float duckgain = 1.0f, attack = 0.1f, release = 0.3f;
+  float duck = 1.0f, ducktarget = 1.0f;  // where the ducking stands now, and where it heads
+};
+
+// A stopped playback fading out on a source of its own, so that its channel is free at once.
+struct Tail {
+  ALuint source = 0;
+  ALuint buffers[STREAMBUFFERS] = {};  // a stream's queue, given up with the source
+  float gain = 0.0f;
+  double start = 0.0;
 };
 
 struct System {
@@ -108,6 +130,12 @@ struct System {
   bool reverbon = false;
   std::vector<Sound> sounds;
   std::vector<Channel> channels;
+  std::vector<Group> groups;       // 0: the master group
+  std::vector<Tail> tails;
+  std::vector<ALuint> sparesources;
+  int64_t rendered = 0;            // frames pulled from a test device: its clock
+  double lastservice = 0.0;
+  std::chrono::steady_clock::time_point started;
   std::thread worker;
   bool quit = false;
   std::condition_variable wake;
@@ -118,7 +146,9 @@ struct System {
 FMOD_SYSTEM* system_handle(const System* s);
 FMOD_SOUND* sound_handle(const System* s, int index);
 FMOD_CHANNEL* channel_handle(const System* s, int index);
+FMOD_CHANNELGROUP* group_handle(const System* s, int index);
 System* find_system(FMOD_SYSTEM* h);
+Group* find_group(FMOD_CHANNELGROUP* h, System** owner, int* index);
 Sound* find_sound(FMOD_SOUND* h, System** owner, int* index);
 Channel* find_channel(FMOD_CHANNEL* h, System** owner);
 
@@ -126,10 +156,22 @@ Channel* find_channel(FMOD_CHANNEL* h, System** owner);
 void make_current(System* s);
 // Feeds streams, restarts ones that ran dry, retires channels whose playback ended.
 void service(System* s);
-void stop_channel(System* s, Channel& c);
+// With fade, a playing channel hands its sound to a tail that fades out; without, it is cut.
+void stop_channel(System* s, Channel& c, bool fade = true);
+// Sets the source's gain from the channel's volume, its fade and its group.
+void apply_gain(System* s, Channel& c);
+// Seconds on the output's clock: frames rendered on a test device, real time otherwise.
+double clock_of(const System* s);
+// Whether a fade, a tail or a duck is moving, when the clock must be looked at more often.
+bool ramping(const System* s);
 // Gives a placed sound a radius equal to its distance from the listener; called whenever either moves.
 void soften_pan(Channel& c);
 void free_channels(System* s);
+void free_tails(System* s);
+// Cuts the tails still playing buffer, before it is deleted.
+void drop_tails_of(System* s, ALuint buffer);
+// Moves fades, tails and ducks on to the clock's now.
+void advance_ramps(System* s);
 void free_sounds(System* s);
 // Drops snd's hold on its samples, deleting them when no live sound shares them.
 void release_buffer(System* s, Sound& snd);

@@ -204,7 +204,8 @@ FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound) {
   if (!snd) return FMOD_ERR_INVALID_HANDLE;
   make_current(s);
   for (Channel& c : s->channels)
-    if (c.used && c.sound == index) stop_channel(s, c);
+    if (c.used && c.sound == index) stop_channel(s, c, false);  // its samples go now
+  drop_tails_of(s, snd->buffer);
   snd->used = false;
   release_buffer(s, *snd);
   return FMOD_OK;

@@ -5,6 +5,7 @@
 struct FMOD_SYSTEM;
 struct FMOD_SOUND;
 struct FMOD_CHANNEL;
+struct FMOD_CHANNELGROUP;  // channels whose gain is set together; the master group is the listener's
 struct FMOD_CREATESOUNDEXINFO;  // extra creation data: only user streams take any, others pass null
 
 typedef int FMOD_BOOL;
@@ -150,8 +151,30 @@ FMOD_RESULT FMOD_Channel_Stop(FMOD_CHANNEL* channel);
 FMOD_RESULT FMOD_Channel_SetPaused(FMOD_CHANNEL* channel, FMOD_BOOL paused);
 FMOD_RESULT FMOD_Channel_SetVolume(FMOD_CHANNEL* channel, float volume);
 FMOD_RESULT FMOD_Channel_Set3DAttributes(FMOD_CHANNEL* channel, const FMOD_VECTOR* pos, const FMOD_VECTOR* vel);
+// Every playback starts in the master group; a new playback on a channel puts it back there.
+FMOD_RESULT FMOD_Channel_SetChannelGroup(FMOD_CHANNEL* channel, FMOD_CHANNELGROUP* group);
+
+// Groups: a group's volume multiplies the volume of each of its channels, at once. The master
+// group's volume is the listener's gain, so it scales everything heard, reverb included.
+FMOD_RESULT FMOD_System_CreateChannelGroup(FMOD_SYSTEM* system, const char* name, FMOD_CHANNELGROUP** group);
+FMOD_RESULT FMOD_System_GetMasterChannelGroup(FMOD_SYSTEM* system, FMOD_CHANNELGROUP** group);
+FMOD_RESULT FMOD_ChannelGroup_SetVolume(FMOD_CHANNELGROUP* group, float volume);
+FMOD_RESULT FMOD_ChannelGroup_GetVolume(FMOD_CHANNELGROUP* group, float* volume);
+// Its channels go to the master group; the master group itself cannot be released.
+FMOD_RESULT FMOD_ChannelGroup_Release(FMOD_CHANNELGROUP* group);
 
 const char* FMOD_ErrorString(FMOD_RESULT result);
+
+// ---- Beyond the calls above: how stops sound, and ducking. ----
+
+// A stop, a restart over a playing channel, and a pause fade out over this long, and a resume
+// fades in over it, so that no playback is cut with a click. A stopped handle is stale at once;
+// only its sound goes on for the fade.
+const float SOUNDLIB_FADESECONDS = 0.008f;
+// While any channel of under plays (not paused), group is brought down by gain (0..1), reaching it
+// over attack seconds and coming back over release seconds, linearly in decibels. gain 1 ends it.
+FMOD_RESULT soundlib_group_duck(FMOD_CHANNELGROUP* group, FMOD_CHANNELGROUP* under, float gain, float attack,
+                                float release);
 
 // ---- Beyond the game's calls: headless output and introspection for tests and tools. ----
 

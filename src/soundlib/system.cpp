@@ -81,10 +81,12 @@ void worker_loop(System* s) {
       int frames = int(s->dspbufferlength);
       scratch.resize(size_t(frames) * s->outchannels);
       alcRenderSamplesSOFT(s->device, scratch.data(), frames);
+      s->rendered += frames;
       next += std::chrono::microseconds(int64_t(frames) * 1000000 / s->samplerate);
       if (next < clock::now() - std::chrono::milliseconds(200)) next = clock::now();  // don't race to catch up
     } else {
-      next = clock::now() + std::chrono::milliseconds(10);
+      // A fade of a few milliseconds needs its gain moved more often than the streams need feeding.
+      next = clock::now() + std::chrono::milliseconds(ramping(s) ? 1 : 10);
     }
     s->wake.wait_until(g, next, [s] { return s->quit; });
   }
@@ -164,6 +166,9 @@ void close_output(System* s) {
   s->device = nullptr;
   s->sounds.clear();
   s->channels.clear();
+  s->groups.clear();
+  s->tails.clear();
+  s->sparesources.clear();
   s->initialized = false;
   s->reverbon = false;
 }
@@ -192,6 +197,9 @@ FMOD_SOUND* sound_handle(const System* s, int i) {
 }
 FMOD_CHANNEL* channel_handle(const System* s, int i) {
   return reinterpret_cast<FMOD_CHANNEL*>(pack(s->serial, s->channels[i].gen, i));
+}
+FMOD_CHANNELGROUP* group_handle(const System* s, int i) {
+  return reinterpret_cast<FMOD_CHANNELGROUP*>(pack(s->serial, s->groups[i].gen, i));
 }
 
 System* find_system(FMOD_SYSTEM* h) {
@@ -222,6 +230,9 @@ Sound* find_sound(FMOD_SOUND* h, System** owner, int* index) {
 }
 Channel* find_channel(FMOD_CHANNEL* h, System** owner) {
   return find_slot(reinterpret_cast<uintptr_t>(h), &System::channels, owner, nullptr);
+}
+Group* find_group(FMOD_CHANNELGROUP* h, System** owner, int* index) {
+  return find_slot(reinterpret_cast<uintptr_t>(h), &System::groups, owner, index);
 }
 
 void make_current(System* s) {
@@ -351,6 +362,12 @@ FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAG
     }
   }
   apply_3d_settings(s);
+  s->groups.assign(1, Group{});
+  s->groups[0].used = true;
+  alListenerf(AL_GAIN, 1.0f);
+  s->rendered = 0;
+  s->lastservice = 0.0;
+  s->started = std::chrono::steady_clock::now();
   s->initialized = true;
 #if !SOUNDLIB_WEB
   s->worker = std::thread(worker_loop, s);
@@ -446,6 +463,104 @@ FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system) {
   return FMOD_OK;
 }
 
+FMOD_RESULT FMOD_System_CreateChannelGroup(FMOD_SYSTEM* system, const char*, FMOD_CHANNELGROUP** group) {
+  std::lock_guard<std::mutex> g(lock);
+  if (group) *group = nullptr;
+  System* s = find_system(system);
+  if (!s) return FMOD_ERR_INVALID_HANDLE;
+  if (!s->initialized) return FMOD_ERR_UNINITIALIZED;
+  if (!group) return FMOD_ERR_INVALID_PARAM;
+  size_t i = 1;
+  while (i < s->groups.size() && s->groups[i].used) i++;
+  if (i == s->groups.size()) s->groups.emplace_back();
+  uint32_t gen = (s->groups[i].gen + 1) & 0xFFFFFF;
+  s->groups[i] = Group{};
+  s->groups[i].used = true;
+  s->groups[i].gen = gen;
+  *group = group_handle(s, int(i));
+  return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_GetMasterChannelGroup(FMOD_SYSTEM* system, FMOD_CHANNELGROUP** group) {
+  std::lock_guard<std::mutex> g(lock);
+  if (group) *group = nullptr;
+  System* s = find_system(system);
+  if (!s) return FMOD_ERR_INVALID_HANDLE;
+  if (!s->initialized) return FMOD_ERR_UNINITIALIZED;
+  if (!group) return FMOD_ERR_INVALID_PARAM;
+  *group = group_handle(s, 0);
+  return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_ChannelGroup_SetVolume(FMOD_CHANNELGROUP* group, float volume) {
+  std::lock_guard<std::mutex> g(lock);
+  System* s;
+  int index;
+  Group* gr = find_group(group, &s, &index);
+  if (!gr) return FMOD_ERR_INVALID_HANDLE;
+  if (!(volume >= 0)) volume = 0;
+  gr->volume = volume;
+  make_current(s);
+  if (index == 0) {
+    alListenerf(AL_GAIN, volume);
+  } else {
+    for (Channel& c : s->channels)
+      if (c.used && c.group == index) apply_gain(s, c);
+  }
+  return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_ChannelGroup_GetVolume(FMOD_CHANNELGROUP* group, float* volume) {
+  std::lock_guard<std::mutex> g(lock);
+  Group* gr = find_group(group, nullptr, nullptr);
+  if (!gr) return FMOD_ERR_INVALID_HANDLE;
+  if (!volume) return FMOD_ERR_INVALID_PARAM;
+  *volume = gr->volume;
+  return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_ChannelGroup_Release(FMOD_CHANNELGROUP* group) {
+  std::lock_guard<std::mutex> g(lock);
+  System* s;
+  int index;
+  Group* gr = find_group(group, &s, &index);
+  if (!gr) return FMOD_ERR_INVALID_HANDLE;
+  if (index == 0) return FMOD_ERR_INVALID_PARAM;
+  make_current(s);
+  gr->used = false;
+  for (Group& other : s->groups)
+    if (other.under == index) {
+      other.under = -1;
+      other.duckgain = 1.0f;
+    }
+  for (Channel& c : s->channels)
+    if (c.used && c.group == index) {
+      c.group = 0;
+      apply_gain(s, c);
+    }
+  return FMOD_OK;
+}
+
+FMOD_RESULT soundlib_group_duck(FMOD_CHANNELGROUP* group, FMOD_CHANNELGROUP* under, float gain, float attack,
+                                float release) {
+  std::lock_guard<std::mutex> g(lock);
+  System *s, *s2 = nullptr;
+  int index, underindex = -1;
+  Group* gr = find_group(group, &s, &index);
+  if (!gr) return FMOD_ERR_INVALID_HANDLE;
+  if (!find_group(under, &s2, &underindex) || s2 != s) return FMOD_ERR_INVALID_HANDLE;
+  if (index == 0 || underindex == index || !(gain >= 0 && gain <= 1) || !(attack >= 0) || !(release >= 0))
+    return FMOD_ERR_INVALID_PARAM;
+  make_current(s);
+  advance_ramps(s);
+  gr->under = gain < 1.0f ? underindex : -1;
+  gr->duckgain = gain;
+  gr->attack = attack;
+  gr->release = release;
+  s->wake.notify_all();
+  return FMOD_OK;
+}
+
 void soundlib_use_test_device(const SoundlibTestDevice* device) {
   std::lock_guard<std::mutex> g(lock);
   usetest = device != nullptr;
@@ -467,11 +582,17 @@ FMOD_RESULT render(FMOD_SYSTEM* system, float* out, int frames, bool feed) {
 #else
   make_current(s);
   // Small steps, feeding streams between them, as a real-time mixer thread would.
-  const int step = 256;
-  for (int done = 0; done < frames; done += step) {
-    if (feed) service(s);
+  // Shorter steps while something fades, so that a fade of a few milliseconds is a smooth ramp.
+  for (int done = 0; done < frames;) {
+    if (feed)
+      service(s);
+    else
+      advance_ramps(s);
+    int step = ramping(s) ? 64 : 256;
     int n = frames - done < step ? frames - done : step;
     alcRenderSamplesSOFT(s->device, out + size_t(done) * s->outchannels, n);
+    s->rendered += n;
+    done += n;
   }
   return FMOD_OK;
 #endif

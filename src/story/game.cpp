@@ -2,13 +2,14 @@
 #include <cstdlib>
 #include "audio/audio.h"
 #include "player/player.h"
+#include "lang/lang.h"
 #include "story/game.h"
 #include "story/history.h"
 #include "story/savepoint.h"
 
 gameclass::gameclass()
     : state(1), statedelay(0), nextstate(0), numtriggers(0), numobjects(0), gamemode(0),
-      nostate(0), prompttime(0), promptstate(0), textboxtype(0), textcount(0), textduration(0),
+      nostate(0), prompttime(0), promptstate(0), textboxtype(BOX_NONE), textcount(0), textduration(0),
       speaker(0), texttyping(false), choice(0), jittercount(0), numlines(0), textboxon(false),
       textframes(0) {}
 
@@ -73,7 +74,7 @@ void gameclass::checktrigger(int x, int y) {
 
 void gameclass::addobject(int x, int y, int s, const std::string& label) {
   removeobjectatpos(x, y);
-  append(object, numobjects, MAXOBJECTS, x, y, s, label);
+  append(object, numobjects, MAXOBJECTS, x, y, s, trfont("label", label));
 }
 
 void gameclass::removeobject(int s) {

@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "gfx/frameclock.h"
+#include "lang/lang.h"
 #include "render/render.h"
 #include "story/game.h"
 
@@ -88,10 +89,11 @@ bool historyholdsescape() {
 void drawhistory() {
   const int d = qglow / 4;
   gfx::drawRect(10, 10, 310, 230, gfx::RGB_Textbox);
-  const std::string title = historyscroll > 0 ? "History (older)" : "History";
+  const std::string title =
+      historyscroll > 0 ? trfont("history", "History (older)") : trfont("history", "History");
   gfx::printcenter(title, 14, game.gettextcol(d), 0, title);
   if (history.empty()) {
-    const std::string none = "Nothing said yet.";
+    const std::string none = trfont("history", "Nothing said yet.");
     gfx::printcenter(none, 118, game.getnocol(d), 0, none);
     return;
   }

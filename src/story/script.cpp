@@ -2,6 +2,7 @@
 #include "story/script.h"
 #include <algorithm>
 #include "audio/audio.h"
+#include "lang/lang.h"
 #include "player/player.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -100,23 +101,24 @@ void emptyworld() {
   numsprites = 0;
 }
 
-void say(int speaker, bool setmode, const std::vector<std::string>& lines) {
+void say(int speaker, bool setmode, const std::vector<std::string>& english) {
+  const std::vector<std::string> lines = boxtext(game.state, english);
   game.settextbox(lines.empty() ? std::string() : lines[0], speaker, BOX_TYPED, 180, setmode);
   for (size_t i = 1; i < lines.size(); i++) game.addline(lines[i]);
 }
 
 static void question(int speaker, const std::string& q, int no, bool setmode) {
-  game.settextbox(q, speaker, BOX_YESNO, 180, setmode);
-  game.addline("YES");
-  game.addline("NO");
+  game.settextbox(trfont(std::to_string(game.state), q), speaker, BOX_YESNO, 180, setmode);
+  game.addline(trfont("answer", "YES"));
+  game.addline(trfont("answer", "NO"));
   game.nostate = no;
 }
 void ask(int speaker, const std::string& q, int no) { question(speaker, q, no, false); }
 void askm(int speaker, const std::string& q, int no) { question(speaker, q, no, true); }
 
 void single(int speaker, const std::string& q) {
-  game.settextbox(q, speaker, BOX_SINGLE, 180, true);
-  game.addline("YES");
+  game.settextbox(trfont(std::to_string(game.state), q), speaker, BOX_SINGLE, 180, true);
+  game.addline(trfont("answer", "YES"));
 }
 
 void faceq(float angle) {

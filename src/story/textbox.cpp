@@ -21,10 +21,10 @@ void gameclass::settextbox(const std::string& text, int who, int type, int durat
   numlines = 1;
   textboxon = true;
   textboxtype = type;
-  if (type == 1 || type == 2) {
+  if (type == BOX_TIMED || type == BOX_TYPED) {
     textcount = 0;
     textduration = duration;
-  } else if (type == 3) {
+  } else if (type == BOX_SHOWN) {
     textcount = duration;
   } else {
     textcount = 0;
@@ -106,7 +106,7 @@ void drawtextbox() {
   if (!game.textboxon) return;
   const int n = game.numlines;
   const int d = qglow / 4;
-  if (game.textboxtype == 1 || game.textboxtype == 2) {
+  if (game.textboxtype == BOX_TIMED || game.textboxtype == BOX_TYPED) {
     // A box opens before its first letter is typed: it shows from the frame that has one.
     size_t letters = 0;
     for (int i = 0; i < n; i++) letters += game.textline[i].size();
@@ -120,8 +120,8 @@ void drawtextbox() {
   int shown = 0;
 
   switch (game.textboxtype) {
-    case 1:
-    case 2:
+    case BOX_TIMED:
+    case BOX_TYPED:
       // One character at a time, each at its place in the whole centred line, so a
       // growing line never shifts.
       shown = shownletters();
@@ -141,7 +141,7 @@ void drawtextbox() {
         }
       }
       break;
-    case 4:
+    case BOX_YESNO:
       gfx::drawRect(10, 217 - 9 * n, 310, 220, gfx::RGB_Textbox);
       line(game.textline[0], 220 - 9 * n, game.gettextcol(d));
       if (game.choice == 0) {
@@ -152,7 +152,7 @@ void drawtextbox() {
         line("[ " + game.textline[2] + " ]", 247 - 9 * n, game.getyescol(d));
       }
       break;
-    case 5:
+    case BOX_SINGLE:
       gfx::drawRect(10, 217 - 9 * n, 310, 220, gfx::RGB_Textbox);
       line(game.textline[0], 220 - 9 * n, game.gettextcol(d));
       line("[ " + game.textline[1] + " ]", 238 - 9 * n, game.getyescol(d));

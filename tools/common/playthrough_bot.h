@@ -17,6 +17,7 @@
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "player/player.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -421,7 +422,8 @@ struct Bot {
     for (int i = 0; i < game.numobjects; i++)
       if (game.object[i].x == g.x && game.object[i].y == g.y) wanted = game.object[i].state;
     std::string trouble = wanted < 0 ? "no object on that cell" : "its prompt never showed";
-    bool shown = game.prompttime > 0 && game.prompttext == g.label && game.promptstate == wanted;
+    bool shown = game.prompttime > 0 && game.prompttext == trfont("label", g.label) &&
+                 game.promptstate == wanted;
     double e = turnto(g.x + 0.5, g.y + 0.5);
     if (shown && (std::fabs(e) < 0.3 || sweep > 0)) {
       if (pressedz) {
