@@ -19,7 +19,7 @@ const { browser, close } = await launchchromium();
 // The page's layout as boxes in CSS pixels: the picture and each touch button.
 const layout = (page) => page.evaluate(() => {
   const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height, r: r.right, b: r.bottom }; };
-  return { screen: box(document.getElementById('screen')),
+  return { screen: box(document.getElementById('screen')), stage: box(document.getElementById('stage')),
     buttons: [...document.querySelectorAll('#touch button')].map((b) => ({ key: b.dataset.key, ...box(b) })),
     shown: getComputedStyle(document.getElementById('touch')).display !== 'none',
     width: innerWidth, height: innerHeight };
@@ -27,7 +27,8 @@ const layout = (page) => page.evaluate(() => {
 const overlaps = (a, s) => a.x < s.r && a.r > s.x && a.y < s.b && a.b > s.y;
 
 // 1. With no touch, no touch controls; with it, every button big enough and off the picture:
-// below it in portrait, where the picture takes the whole width, and beside it in landscape.
+// below it in portrait, where the picture takes the whole width, and beside it in landscape,
+// where it takes the whole height below the bar.
 const desk = await browser.newPage();
 await desk.setViewport({ width: 800, height: 600 });
 await desk.goto(url, { waitUntil: 'load' });
@@ -52,7 +53,7 @@ for (const [name, view] of [['portrait', PORTRAIT], ['landscape', LANDSCAPE]]) {
   const over = l.buttons.filter((b) => overlaps(b, s));
   const placed = name === 'portrait'
     ? Math.abs(s.w - l.width) <= 1 && l.buttons.every((b) => b.y >= s.b)
-    : l.buttons.every((b) => b.x >= s.r || b.r <= s.x) && Math.abs(s.h - l.height) <= 40;
+    : l.buttons.every((b) => b.x >= s.r || b.r <= s.x) && Math.abs(s.h - l.stage.h) <= 1;
   const inside = l.buttons.every((b) => b.x >= 0 && b.y >= 0 && b.r <= l.width && b.b <= l.height);
   check(`in ${name} the touch controls sit ${name === 'portrait' ? 'below' : 'beside'} the picture, 44 px or more`,
     l.shown && l.buttons.length === 8 && small.length === 0 && over.length === 0 && placed && inside,
