@@ -28,7 +28,7 @@ class Automap : public RenderWorld {
   }
 };
 
-TEST_F(Automap, RecordsTheCellsAFrameDrawsAndForgetsThemAtAChapterStart) {
+TEST_F(Automap, RecordsTheCellsAFrameDrawsAndKeepsThemAtAChapterStart) {
   solid(2, GROUND);
   floors(3);
   for (int y = 9; y <= 11; y++) floorMap[9][y] = 0;  // no floor and no ceiling: nothing drawn
@@ -58,11 +58,12 @@ TEST_F(Automap, RecordsTheCellsAFrameDrawsAndForgetsThemAtAChapterStart) {
   savehook = nullptr;
   savechapter(200);
   savehook = hook;
-  EXPECT_FALSE(cellseen(7, 10)) << "a chapter begins with nothing seen";
+  EXPECT_TRUE(cellseen(21, 11)) << "a new chapter keeps the map: it is the same castle";
 
+  clearseen();
   rendermode = RENDER_BLACKOUT;  // drawn but hidden: not seen
   drawview();
-  EXPECT_FALSE(cellseen(7, 10));
+  EXPECT_FALSE(cellseen(21, 11));
 }
 
 // A pillar ahead on one side, with the player facing +y: in the view it is on that side of the

@@ -113,7 +113,7 @@ void shortgame(uint32_t ticks) {
 
 // The installed program, started from an unrelated folder, finds its data beside itself and
 // keeps its save in the player's own data folder, never in the read-only install.
-TEST(Install, InstalledGameFindsItsDataAndSavesPerUser) {
+TEST(Install, InstalledGameFindsItsDataAndAReplayKeepsItsSaveToItself) {
   fs::path root = scratchdir("install_run");
   fs::path prefix = root / "prefix";
   std::string cmd = "cmake --install " ORLENA_BUILD_DIR " --prefix " + prefix.string() + " > " +
@@ -147,7 +147,9 @@ TEST(Install, InstalledGameFindsItsDataAndSavesPerUser) {
                     (prefix / "games/orlena").string() + " --replay " + (root / "game.rec").string() +
                     " > " + (root / "run.txt").string() + " 2>&1";
   EXPECT_EQ(std::system(run.c_str()), 0) << run << "\n" << readfile(root / "run.txt");
-  EXPECT_EQ(readfile(userdata / "orlena/save.dat"), recordedsave);
+  // The replay saves as the recording did, but into a scratch place: never the player's.
+  EXPECT_NE(readfile(root / "run.txt").find("SAVING AT STATE " + recordedsave), std::string::npos);
+  EXPECT_FALSE(fs::exists(userdata / "orlena/save.dat")) << "the replay wrote the player's save";
   EXPECT_FALSE(fs::exists(prefix / "share/games/orlena/save.dat"));
   EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the working folder";
 }

@@ -14,6 +14,7 @@ const bool reported = reportto([](const std::string& m) { ADD_FAILURE() << m; })
 void newgame(int state) {
   resetprogram();
   std::filesystem::remove("data/save.dat");
+  std::filesystem::remove("data/seen.dat");  // a continued chapter would show an earlier map
   startgame(state);
 }
 

@@ -43,7 +43,8 @@ struct Outcome {
   std::vector<int> states;       // game.state, consecutive repeats folded
   std::vector<int> choices;      // the highlighted answer while a question is open, repeats folded
   std::string question;          // the last question asked
-  std::string save;
+  std::string save;           // the player's save file afterwards
+  int continued = -1;         // the state the last title menu read from the game's save
   int status = -1;
 };
 
@@ -70,6 +71,7 @@ Outcome runprogram(std::function<void(uint32_t)> who, const std::string& save = 
   resetprogram();
   std::fill(std::begin(buffer), std::end(buffer), 0u);  // a run starts from no earlier picture
   fs::remove("data/save.dat");
+  fs::remove("data/seen.dat");
   if (!save.empty()) std::ofstream("data/save.dat", std::ios::binary) << save;
   current = &run;
   lastticks = 0;
@@ -79,6 +81,7 @@ Outcome runprogram(std::function<void(uint32_t)> who, const std::string& save = 
   gfx::delayhook = nullptr;
   gfx::stopInputFile();
   run.save = readfile("data/save.dat");
+  run.continued = continuestate;
   return run;
 }
 
@@ -236,10 +239,16 @@ TEST_F(Replay, AShortGamePlaysBackFrameForFrame) {
 
   gfx::releaseKeys();
   ASSERT_EQ(gfx::startReplay("game.rec"), "");
+  fs::create_directory("tmp");
+  setenv("TMPDIR", (fs::current_path() / "tmp").c_str(), 1);
   Outcome replayed = runprogram(nullptr);
+  unsetenv("TMPDIR");
   EXPECT_FALSE(gfx::replayDiverged());
   EXPECT_EQ(replayed.status, 0);
-  EXPECT_EQ(replayed.save, recorded.save);
+  EXPECT_EQ(replayed.continued, recorded.continued) << "the replay's own save went as recorded";
+  EXPECT_EQ(replayed.save, "(none)") << "the replay wrote the player's save";
+  EXPECT_FALSE(fs::exists("data/seen.dat")) << "the replay wrote the player's map";
+  EXPECT_TRUE(fs::is_empty("tmp")) << "the replay's scratch folder is left behind";
   EXPECT_EQ(replayed.states, recorded.states);
   ASSERT_EQ(replayed.frames.size(), recorded.frames.size());
   for (size_t i = 0; i < recorded.frames.size(); i++)
@@ -267,7 +276,8 @@ TEST_F(Replay, AContinuedDayWithAQuestionPlaysBackFrameForFrame) {
   Outcome replayed = runprogram(nullptr, "200");
   EXPECT_FALSE(gfx::replayDiverged());
   EXPECT_EQ(replayed.status, 0);
-  EXPECT_EQ(replayed.save, recorded.save);
+  EXPECT_EQ(replayed.save, "200");
+  EXPECT_EQ(replayed.continued, recorded.continued);
   EXPECT_EQ(replayed.states, recorded.states);
   EXPECT_EQ(replayed.choices, recorded.choices);
   EXPECT_EQ(replayed.question, recorded.question);

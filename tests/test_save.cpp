@@ -1,6 +1,7 @@
 // The save file: what is read back from it, what is written, and what is printed.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,9 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "gfx/gfx.h"
+#include "render/render.h"
 #include "shell/paths.h"
 #include "shell/shell.h"
 #include "testutil.h"
@@ -138,6 +141,75 @@ TEST_F(SaveFile, PerUserSaveMakesItsFolder) {
   EXPECT_EQ(text, "1500");
   savefile = keep;
   savefolderismine = false;
+}
+
+// The map's seen cells go beside the save and come back whole; anything else reads as none.
+TEST_F(SaveFile, SeenCellsComeBackAndADamagedFileIsNothingSeen) {
+  auto markone = [] {
+    std::string cells(SEENBYTES, '\0');
+    cells[(3 * 200 + 7) / 8] = char(1 << ((3 * 200 + 7) % 8));  // cell (3, 7)
+    cells[SEENBYTES - 1] = char(0x80);                          // cell (199, 199)
+    setseen(cells);
+  };
+  markone();
+  ASSERT_TRUE(cellseen(3, 7));
+  saveseen();
+  EXPECT_FALSE(std::filesystem::exists("data/seen.dat.tmp"));
+  clearseen();
+  loadseen();
+  EXPECT_TRUE(cellseen(3, 7));
+  EXPECT_TRUE(cellseen(199, 199));
+  EXPECT_FALSE(cellseen(3, 8));
+  std::ifstream in("data/seen.dat", std::ios::binary);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  const std::string good = whole.str();
+
+  std::string flipped = good;
+  flipped[flipped.size() - 10] ^= 4;
+  struct { const char* name; std::function<void()> make; } cases[] = {
+      {"missing", [] { std::filesystem::remove("data/seen.dat"); }},
+      {"empty", [] { std::ofstream("data/seen.dat"); }},
+      {"cut by a byte", [&] { std::ofstream("data/seen.dat", std::ios::binary) << good.substr(0, good.size() - 1); }},
+      {"a byte more", [&] { std::ofstream("data/seen.dat", std::ios::binary) << good << 'x'; }},
+      {"a bit flipped", [&] { std::ofstream("data/seen.dat", std::ios::binary) << flipped; }},
+      {"another version", [&] {
+         std::string other = good;
+         other[12] = '2';
+         std::ofstream("data/seen.dat", std::ios::binary) << other;
+       }},
+      {"a folder", [] { std::filesystem::create_directory("data/seen.dat"); }},
+      {"a FIFO", [] { mkfifo("data/seen.dat", 0644); }},
+  };
+  for (auto& c : cases) {
+    std::filesystem::remove_all("data/seen.dat");
+    c.make();
+    markone();
+    loadseen();  // a FIFO with no writer would hang a blocking open here
+    EXPECT_FALSE(cellseen(3, 7)) << c.name;
+    EXPECT_FALSE(cellseen(199, 199)) << c.name;
+  }
+  std::filesystem::remove_all("data/seen.dat");
+  std::ofstream("data/seen.dat", std::ios::binary) << good;
+  clearseen();
+  loadseen();
+  EXPECT_TRUE(cellseen(3, 7)) << "the good file again";
+}
+
+// A chapter's save point keeps the map as it stands beside the save.
+TEST_F(SaveFile, EverySaveKeepsTheSeenCellsBesideIt) {
+  std::string cells(SEENBYTES, '\0');
+  cells[100] = 1;
+  setseen(cells);
+  testing::internal::CaptureStdout();
+  savestate(700);
+  testing::internal::GetCapturedStdout();
+  std::ifstream in("data/seen.dat", std::ios::binary);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  std::string back;
+  ASSERT_TRUE(parseseen(whole.str(), back));
+  EXPECT_EQ(back, cells);
 }
 
 TEST(Stopwatch, CountsOnlyWhileRunning) {

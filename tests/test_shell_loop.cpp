@@ -139,6 +139,156 @@ TEST_F(Program, SavedChapterOffersContinue) {
   EXPECT_EQ(text, "400") << "continuing leaves the save alone";
 }
 
+// Rows of the title where the question's words and its highlighted answer (in red) show.
+bool lettered(int logicalrow, int firstcol, int lastcol) {
+  int ink = 0;
+  for (int y = 2 * logicalrow; y < 2 * logicalrow + 16; y++)
+    for (int x = 2 * firstcol; x < 2 * lastcol; x++) ink += (gfx::pixelAt(x, y) & 0xFF) > 0xC0;
+  return ink > 20;
+}
+bool questionshown() { return lettered(184, 100, 220) && lettered(193, 60, 260); }
+bool answerhighlighted(int logicalrow) {
+  int red = 0;
+  for (int y = 2 * logicalrow; y < 2 * logicalrow + 16; y++)
+    for (int x = 200; x < 440; x++) {
+      uint32_t p = gfx::pixelAt(x, y);
+      red += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) < 120;
+    }
+  return red > 10;
+}
+
+// NEW GAME over a saved day asks first, NO highlighted; only YES starts again. With no save,
+// or a save of the first state, START plays at once.
+TEST_F(Program, NewGameOverASavedDayAsksFirst) {
+  struct Case {
+    const char* name;
+    const char* save;     // "" for none
+    std::vector<int> answer;  // keys pressed once the question shows
+    bool asked, plays;
+    const char* left;     // the save file afterwards
+  };
+  const Case cases[] = {
+      {"z takes the default NO", "400", {gfx::KEY_Z}, true, false, "400"},
+      {"Escape is NO", "1300", {gfx::KEY_ESCAPE}, true, false, "1300"},
+      {"up then z is YES", "400", {gfx::KEY_UP, gfx::KEY_Z}, true, true, "1"},
+      {"down twice and z is NO", "2400", {gfx::KEY_DOWN, gfx::KEY_DOWN, gfx::KEY_Z}, true, false, "2400"},
+      {"no save", "", {}, false, true, "1"},
+      {"a save of 1", "1", {}, false, true, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    fs::remove("data/save.dat");
+    if (*c.save) std::ofstream("data/save.dat") << c.save;
+    std::ofstream("data/seen.dat") << "kept";  // only a game started again replaces it
+    bool asked = false, noatfirst = false, played = false, backontitle = false;
+    steps = {{1700, [] { press(gfx::KEY_Z); }},  // NEW GAME, or START
+             {1800, [&] {
+                asked = questionshown();
+                noatfirst = answerhighlighted(220) && !answerhighlighted(211);
+              }}};
+    uint32_t at = 1900;
+    for (int k : c.answer) steps.push_back({at += 100, [k] { press(k); }});
+    steps.push_back({at + 600, [&] {
+                       played = game.gamemode != MODE_END && !inked(50, 136, 184);
+                       backontitle = inked(50, 136, 184) && !questionshown();
+                       if (played) {
+                         hold(gfx::KEY_ESCAPE, true);
+                         press(gfx::KEY_ESCAPE);
+                       }
+                     }});
+    steps.push_back({at + 900, [] {
+                       hold(gfx::KEY_ESCAPE, false);
+                       press(gfx::KEY_ESCAPE);  // quits from the title menu
+                     }});
+    EXPECT_EQ(SDL_main(0, nullptr), 0);
+    EXPECT_EQ(asked, c.asked);
+    if (c.asked) {
+      EXPECT_TRUE(noatfirst) << "NO is the default";
+    }
+    EXPECT_EQ(played, c.plays);
+    EXPECT_EQ(backontitle, !c.plays);
+    std::ifstream f("data/save.dat");
+    std::string text;
+    f >> text;
+    EXPECT_EQ(text, c.left);
+    std::ifstream s("data/seen.dat");
+    std::string seen;
+    s >> seen;
+    EXPECT_EQ(seen == "kept", !c.plays) << "the map's seen cells go only with the save";
+  }
+}
+
+// A scale names a window's size, so asking for one opens a window.
+TEST_F(Program, ScaleAloneOpensAWindow) {
+  struct Case { std::vector<const char*> args; bool full; };
+  const Case cases[] = {
+      {{"orlena"}, true},
+      {{"orlena", "--scale", "3"}, false},
+      {{"orlena", "--scale=1"}, false},
+      {{"orlena", "--window"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    TearDown();
+    SetUp();
+    bool full = !c.full;
+    steps = {{1700, [&] {
+      full = gfx::isFullscreen();
+      press(gfx::KEY_ESCAPE);
+    }}};
+    std::vector<char*> argv;
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    EXPECT_EQ(SDL_main(int(argv.size()), argv.data()), 0);
+    EXPECT_EQ(full, c.full);
+  }
+}
+
+int seencount() {
+  int n = 0;
+  for (int x = 0; x < 200; x++)
+    for (int y = 0; y < 200; y++) n += cellseen(x, y);
+  return n;
+}
+
+// The map of a continued day shows what an earlier run saw: the seen cells outlive the program.
+TEST_F(Program, SeenCellsOutliveAQuit) {
+  std::ofstream("data/save.dat") << 200;
+  int seenbefore = 0;
+  auto continueday = [] {
+    press(gfx::KEY_DOWN);
+    press(gfx::KEY_Z);  // CONTINUE
+  };
+  auto leave = [] {
+    hold(gfx::KEY_ESCAPE, true);
+    press(gfx::KEY_ESCAPE);
+  };
+  auto quit = [] {
+    hold(gfx::KEY_ESCAPE, false);
+    press(gfx::KEY_ESCAPE);
+  };
+  steps = {{1700, continueday}, {20000, [&] { seenbefore = seencount(); leave(); }}, {20300, quit}};
+  for (uint32_t at = 2000; at < 20000; at += 100)  // the morning's boxes read as they come
+    steps.push_back({at, [at] {
+                       bool down = at % 200 == 0 && game.gamemode == MODE_TEXT;
+                       hold(gfx::KEY_Z, down);
+                       if (down) press(gfx::KEY_Z); else gfx::pushKeyUp(gfx::KEY_Z);
+                     }});
+  ASSERT_EQ(SDL_main(0, nullptr), 0);
+  ASSERT_GT(seenbefore, 10) << "the morning showed the bedroom";
+  ASSERT_TRUE(fs::exists("data/seen.dat"));
+
+  resetprogram();
+  EXPECT_EQ(seencount(), 0);
+  int seenatonce = -1;
+  started = gfx::getTicks();
+  for (Step& s : steps) s.done = false;
+  steps = {{1700, continueday}, {1800, [&] { seenatonce = seencount(); leave(); }}, {2100, quit}};
+  ASSERT_EQ(SDL_main(0, nullptr), 0);
+  EXPECT_GE(seenatonce, seenbefore) << "the map kept what the first run saw";
+}
+
 TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
   fs::create_directories("config/orlena");
   std::ofstream("config/orlena/settings.ini") << "read_aloud = on\n";

@@ -41,20 +41,22 @@ void expect_same(const SoundlibEaxReverb& e, const EFXEAXREVERBPROPERTIES& r, co
   EXPECT_EQ(e.decayhflimit, r.iDecayHFLimit) << what << " decayhflimit";
 }
 
+// The standard environments, each with a room roll-off of the game's own.
 struct PresetCase {
   ReverbType type;
   EFXEAXREVERBPROPERTIES efx;
   const char* name;
+  float rolloff;
 };
 const PresetCase presets[] = {
-  {REVERB_PLAIN,         EFX_REVERB_PRESET_PLAIN,         "PLAIN"},
-  {REVERB_CAVE,          EFX_REVERB_PRESET_CAVE,          "CAVE"},
-  {REVERB_ROOM,          EFX_REVERB_PRESET_ROOM,          "ROOM"},
-  {REVERB_FOREST,        EFX_REVERB_PRESET_FOREST,        "FOREST"},
-  {REVERB_HALLWAY,       EFX_REVERB_PRESET_HALLWAY,       "HALLWAY"},
-  {REVERB_STONECORRIDOR, EFX_REVERB_PRESET_STONECORRIDOR, "STONECORRIDOR"},
-  {REVERB_STONEROOM,     EFX_REVERB_PRESET_STONEROOM,     "STONEROOM"},
-  {REVERB_PSYCHOTIC,     EFX_REVERB_PRESET_PSYCHOTIC,     "PSYCHOTIC"},
+  {REVERB_PLAIN,         EFX_REVERB_PRESET_PLAIN,         "PLAIN",         0.1f},
+  {REVERB_CAVE,          EFX_REVERB_PRESET_CAVE,          "CAVE",          0.1f},
+  {REVERB_ROOM,          EFX_REVERB_PRESET_ROOM,          "ROOM",          0.3f},
+  {REVERB_FOREST,        EFX_REVERB_PRESET_FOREST,        "FOREST",        0.1f},
+  {REVERB_HALLWAY,       EFX_REVERB_PRESET_HALLWAY,       "HALLWAY",       0.1f},
+  {REVERB_STONECORRIDOR, EFX_REVERB_PRESET_STONECORRIDOR, "STONECORRIDOR", 0.1f},
+  {REVERB_STONEROOM,     EFX_REVERB_PRESET_STONEROOM,     "STONEROOM",     0.1f},
+  {REVERB_PSYCHOTIC,     EFX_REVERB_PRESET_PSYCHOTIC,     "PSYCHOTIC",     0.2f},
 };
 
 class Reverb : public ::testing::Test {
@@ -73,7 +75,8 @@ class Reverb : public ::testing::Test {
 };
 
 TEST_F(Reverb, PresetsAreTheStandardEnvironments) {
-  for (const PresetCase& c : presets) {
+  for (PresetCase c : presets) {
+    c.efx.flRoomRolloffFactor = c.rolloff;
     expect_same(soundlib_reverb_to_eax(reverbpreset[c.type]), c.efx, c.name);
     // And EFX took every value: what the effect holds is the same.
     ASSERT_EQ(FMOD_System_SetReverbProperties(sys, &reverbpreset[c.type]), FMOD_OK);
@@ -124,6 +127,39 @@ TEST_F(Reverb, OutOfRangeValuesAreClampedNotRefused) {
     EXPECT_FLOAT_EQ(c.field(soundlib_reverb_to_eax(p)), c.expected) << c.what;
     FMOD_System_SetReverbProperties(sys, &p);
     EXPECT_FLOAT_EQ(c.field(info_of(sys).reverb), c.expected) << c.what << ", as the effect holds it";
+  }
+}
+
+// One reverb serves a whole area, so its echo must fall with distance too for nearer to sound
+// nearer: a placed noise loop 8 units away is at least 4 dB under the same at 3 units, in every room.
+TEST_F(Reverb, PlacedSoundsFallWithDistanceInEveryRoom) {
+  std::string dir = scratchdir("soundlib_reverb_distance");
+  ASSERT_TRUE(write_tone(dir + "/noise.wav", 1.0, 0, 0.3));
+  FMOD_SOUND* noise = nullptr;
+  ASSERT_EQ(FMOD_System_CreateSound(sys, (dir + "/noise.wav").c_str(), FMOD_3D | FMOD_SOFTWARE, nullptr, &noise),
+            FMOD_OK);
+  FMOD_Sound_SetMode(noise, FMOD_LOOP_NORMAL);
+  FMOD_Sound_Set3DMinMaxDistance(noise, 0.5f, 10000.0f);
+  FMOD_System_Set3DSettings(sys, 1.0f, 0.5f, 1.0f);
+  FMOD_VECTOR here = {40.5f, 40.5f, 0}, still = {0, 0, 0}, forward = {1, 0, 0}, up = {0, 0, 1};
+  FMOD_System_Set3DListenerAttributes(sys, 0, &here, &still, &forward, &up);
+  auto level = [&](float d) {
+    FMOD_CHANNEL* ch = nullptr;
+    FMOD_System_PlaySound(sys, FMOD_CHANNEL_FREE, noise, true, &ch);
+    FMOD_VECTOR at = {40.5f - d, 40.5f, 0};
+    FMOD_Channel_Set3DAttributes(ch, &at, &still);
+    FMOD_Channel_SetPaused(ch, false);
+    render(sys, 0.5);  // the echo builds up
+    double db = 20 * std::log10(render(sys, 2.0).rms());
+    FMOD_Channel_Stop(ch);
+    return db;
+  };
+  for (const PresetCase& c : presets) {
+    FMOD_System_SetReverbProperties(sys, &reverbpreset[c.type]);
+    double near = level(3.0f), far = level(8.0f);
+    EXPECT_GE(near - far, 4.0) << c.name;
+    FMOD_System_SetReverbProperties(sys, &reverbpreset[REVERB_OFF]);
+    render(sys, 0.1);
   }
 }
 

@@ -1,6 +1,7 @@
 // The map of the cells the view has drawn in this chapter, shown over the frame.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include "player/player.h"
 #include "render/passes.h"
 #include "world/world.h"
@@ -9,6 +10,20 @@ uint32_t seenbits[SEENWORDS];
 bool recordseen = true;
 
 void clearseen() { std::memset(seenbits, 0, sizeof seenbits); }
+
+std::string seenbytes() {
+  std::string bytes(SEENBYTES, '\0');
+  for (int i = 0; i < MAPSIZE * MAPSIZE; i++)
+    if ((seenbits[i >> 5] >> (i & 31)) & 1) bytes[i >> 3] = char(bytes[i >> 3] | (1 << (i & 7)));
+  return bytes;
+}
+
+void setseen(const std::string& bytes) {
+  clearseen();
+  if (bytes.size() != size_t(SEENBYTES)) return;
+  for (int i = 0; i < MAPSIZE * MAPSIZE; i++)
+    if ((static_cast<unsigned char>(bytes[i >> 3]) >> (i & 7)) & 1) markseenat(i);
+}
 
 bool cellseen(int x, int y) {
   if (x < 0 || y < 0 || x >= MAPSIZE || y >= MAPSIZE) return false;

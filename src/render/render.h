@@ -1,6 +1,7 @@
 // The ray caster: walls, floors, ceilings, sprites and the screen effects.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "gfx/frameclock.h"
 
 const int SCREENW = 320, SCREENH = 240;
@@ -36,6 +37,11 @@ void process_glow();     // pulse step of gamelogic
 // The cells the view has drawn since the map was last cleared (a chapter or a game began).
 void clearseen();
 bool cellseen(int x, int y);
+// The seen cells as SEENBYTES bytes, cell i = x * MAPSIZE + y in bit i % 8 of byte i / 8, for
+// keeping them between runs; setseen takes that form back (any other length clears).
+const int SEENBYTES = 200 * 200 / 8;  // a bit for each cell of the grid
+std::string seenbytes();
+void setseen(const std::string& bytes);
 // Where the map panel puts the grid: cell (firstx, firsty) at its bottom left, `cell` pixels a
 // cell, world y growing upward. Recomputed from the seen cells and the pose when drawn.
 struct MapView {

@@ -87,7 +87,11 @@ void startgame(int state) {
   game.gamemode = MODE_LOCKED;
   // The first frame is drawn over the buffer as it stands: it must already hold this sky.
   fillbackdrop();
-  clearseen();
+  // A new game's map starts blank; a continued one shows what was seen before, all chapters.
+  if (state == 1)
+    clearseen();
+  else
+    loadseen();
   mapshown = false;
 }
 
@@ -141,10 +145,12 @@ int SDL_main(int argc, char** argv) {
   }
   if (!options.record.empty() || !options.replay.empty()) gfx::paceVirtualClock(true);
   if (!choosedata(options.data, installeddata(ORLENA_INSTALL_DATADIR))) return 1;
+  if (gfx::replaying()) usescratchsave();
   loadsettings();
   bindsettingkeys();
   applysettings();
-  bool fullscreen = settings.fullscreen && !options.window;
+  // A scale asks for a window of that size: it means nothing full screen.
+  bool fullscreen = settings.fullscreen && !options.window && !options.scale;
   gfx::setWindowScale(options.scale ? options.scale : settings.scale);
   gfx::screen(320, 240, fullscreen, "Orlena");
   gfx::redraw();
@@ -166,7 +172,9 @@ int SDL_main(int argc, char** argv) {
     if (continuestate == 0) continuestate = 1;
     startgame(continuestate);
     framelooprun();
+    saveseen();  // what this game showed is on the map when it is continued
   }
   release_sound();
+  removescratchsave();
   return 0;
 }

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/paths.h"
 
@@ -96,9 +98,45 @@ void savestate(int s) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(savefile).parent_path(), ec);
   }
-  if (!writedurably(savefile, std::to_string(s), why))
+  if (!writedurably(savefile, std::to_string(s), why)) {
     std::cerr << "orlena: could not write the save file " << savefile << " (" << why
               << "); playing on without saving" << std::endl;
+    return;
+  }
+  saveseen();
+}
+
+static std::string scratchfolder;
+
+void usescratchsave() {
+  removescratchsave();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orlena-replay-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) {
+    std::cerr << "orlena: no scratch folder for the replay's save (" << std::strerror(errno)
+              << "); the replay does not save" << std::endl;
+    savefile = "/nonexistent/orlena-replay/save.dat";
+    savefolderismine = false;
+    return;
+  }
+  scratchfolder = name.data();
+  const std::string save = scratchfolder + "/save.dat";
+  std::error_code ec;
+  for (const std::string& from : {savefile, seenlocation(savefile)}) {
+    const std::string to = from == savefile ? save : seenlocation(save);
+    std::filesystem::copy_file(from, to, ec);  // a player with no save: none to copy
+  }
+  savefile = save;
+  savefolderismine = false;
+}
+
+void removescratchsave() {
+  if (scratchfolder.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(scratchfolder, ec);
+  scratchfolder.clear();
 }
 
 void loadcontinue() {

@@ -32,12 +32,29 @@ bool issavepoint(int state);
 // a half-written file. False with why filled when any step fails; the old file then stays.
 bool writedurably(const std::string& path, const std::string& bytes, std::string& why);
 
+// The map's seen cells beside the save (seen.dat in the save's folder). saveseen writes them
+// the durable way; loadseen reads them back, as nothing seen when the file is missing or damaged.
+std::string seenlocation(const std::string& save);
+void saveseen();
+void loadseen();
+// The file's bytes for `cells` (seenbytes' form), and back: false for a damaged file.
+std::string seenfilebytes(const std::string& cells);
+bool parseseen(const std::string& bytes, std::string& cells);
+// A regular file of at most `most` bytes, read without blocking; false for anything else.
+bool readsmallfile(const std::string& path, size_t most, std::string& bytes);
+// A replay keeps its save and seen cells in a scratch folder of its own, begun as copies of the
+// player's, so that it plays as recorded and never writes or removes the player's files.
+void usescratchsave();
+void removescratchsave();
+
 void introloop();
 void drawintro();  // the intro credit screen, drawn and presented; introloop draws it and waits
 bool titleloop();
 // The title screen with menu item `selection` highlighted, drawn and presented.
 extern int selectcount;  // items on the title menu: 2 (START, QUIT) or 3 (NEW GAME, CONTINUE, QUIT)
 void drawtitle(int selection);
+// The title with the question asked before NEW GAME replaces a saved day; choice 1 is NO.
+void drawtitlequestion(int selection, int choice);
 // One frame of the title loop: draws only when `selection` is not what `shown` says is on
 // screen (-1: nothing known), so an idle title presents nothing.
 void titleframe(int selection, int& shown);

@@ -1,11 +1,14 @@
 // The intro credit screen and the title menu.
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
 #include "lang/lang.h"
+#include "render/render.h"
 #include "shell/shell.h"
+#include "story/game.h"
 
 int selectcount = 2;
 
@@ -35,28 +38,43 @@ static void drawmenu(int selection) {
   }
 }
 
-// What confirming the highlighted item does; true means play.
-static bool confirm(int selection) {
-  fps.stop();
-  stop_effect(0);
-  if (selectcount == 2) {
-    if (selection == 1) return false;
-    savestate(1);
-    continuestate = 1;
-    return true;
-  }
-  if (selection == 2) return false;
-  if (selection == 0) {
-    continuestate = 1;
-    savestate(1);
-  }
-  return true;
+// Starting again over a saved day asks first; NO is highlighted so one key loses nothing.
+static const char* const startagain[] = {NC_("menu", "Start again?"),
+                                         NC_("menu", "The saved day will be lost.")};
+
+// A new game from the first state: the save and the map's seen cells begin again.
+static void newgame() {
+  continuestate = 1;
+  clearseen();
+  savestate(1);
 }
 
-void drawtitle(int selection) {
+// What confirming the highlighted item does: play, quit, or ask before a saved day is lost.
+enum Confirmed { CONFIRM_PLAY, CONFIRM_QUIT, CONFIRM_ASK };
+static Confirmed confirm(int selection) {
+  if (selection == selectcount - 1) return CONFIRM_QUIT;
+  if (selectcount == 3 && selection == 0) return CONFIRM_ASK;
+  fps.stop();
+  stop_effect(0);
+  if (selectcount == 2) newgame();
+  return CONFIRM_PLAY;
+}
+
+static void drawtitlescreen(int selection) {
   gfx::drawRect(0, 0, 320, 240, gfx::RGB_Textbox);
   gfx::printcenter("ORLENA", 50, gfx::RGB_White, -1, "");
   drawmenu(selection);
+}
+
+void drawtitle(int selection) {
+  drawtitlescreen(selection);
+  gfx::redraw();
+}
+
+void drawtitlequestion(int selection, int choice) {
+  drawtitlescreen(selection);
+  drawquestion({trfont("menu", startagain[0]), trfont("menu", startagain[1])},
+               trfont("answer", "YES"), trfont("answer", "NO"), choice);
   gfx::redraw();
 }
 
@@ -71,10 +89,17 @@ bool titleloop() {
   selectcount = continuestate > 1 ? 3 : 2;
   play_effect(0);
   int selection = 0;
-  int shown = -1;  // the selection on screen; the picture depends on nothing else
+  int shown = -1;  // what is on screen: the selection, or 10 + the question's choice
+  bool asking = false;
+  int choice = 1;
   for (;;) {
     fps.start();
-    titleframe(selection, shown);
+    if (asking) {
+      if (shown != 10 + choice) drawtitlequestion(selection, choice);
+      shown = 10 + choice;
+    } else {
+      titleframe(selection, shown);
+    }
 
     int key = 0;
     for (gfx::EventKind ev; (ev = gfx::nextEvent(key)) != gfx::EV_NONE;) {
@@ -84,10 +109,31 @@ bool titleloop() {
         continue;
       }
       int action = gfx::actionOfKey(key);
+      if (asking) {
+        if (action == gfx::ACTION_FORWARD || action == gfx::ACTION_BACK) choice = 1 - choice;
+        if (action == gfx::ACTION_ESCAPE || (action == gfx::ACTION_USE && choice == 1)) {
+          asking = false;  // NO: back to the menu, the save as it was
+          shown = -1;
+        } else if (action == gfx::ACTION_USE) {
+          fps.stop();
+          stop_effect(0);
+          newgame();
+          return true;
+        }
+        continue;
+      }
       if (action == gfx::ACTION_ESCAPE) return false;
       if (action == gfx::ACTION_FORWARD) selection = (selection + selectcount - 1) % selectcount;
       if (action == gfx::ACTION_BACK) selection = (selection + 1) % selectcount;
-      if (action == gfx::ACTION_USE) return confirm(selection);
+      if (action == gfx::ACTION_USE) {
+        Confirmed c = confirm(selection);
+        if (c == CONFIRM_ASK) {
+          asking = true;
+          choice = 1;
+          continue;
+        }
+        return c == CONFIRM_PLAY;
+      }
     }
     if (fps.get_ticks() <= 32) gfx::delay(uint32_t(33 - fps.get_ticks()));
   }

@@ -167,10 +167,10 @@ const char* FMOD_ErrorString(FMOD_RESULT result);
 
 // ---- Beyond the calls above: how stops sound, and ducking. ----
 
-// A stop, a restart over a playing channel, and a pause fade out over this long, and a resume
-// fades in over it, so that no playback is cut with a click. A stopped handle is stale at once;
-// only its sound goes on for the fade.
-const float SOUNDLIB_FADESECONDS = 0.008f;
+// A stop, a restart over a playing channel and a pause fade out over this long (the mixer's own
+// smoothing of a gain change adds up to 1.5 ms), and a resume fades in over it, so that nothing is
+// cut with a click. A stopped handle is stale at once; only its sound goes on for the fade.
+const float SOUNDLIB_FADESECONDS = 0.007f;
 // While any channel of under plays (not paused), group is brought down by gain (0..1), reaching it
 // over attack seconds and coming back over release seconds, linearly in decibels. gain 1 ends it.
 FMOD_RESULT soundlib_group_duck(FMOD_CHANNELGROUP* group, FMOD_CHANNELGROUP* under, float gain, float attack,

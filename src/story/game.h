@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 #include "gfx/gfx.h"
 
 const int MAXTRIGGERS = 1000;
@@ -112,6 +113,9 @@ void gameinput();
 void textboxinput();
 // Overlays drawn by the frame after the banners.
 void drawtextbox();
+// The yes/no box with `choice` (0 yes, 1 no) highlighted; the story's boxes ask one line.
+void drawquestion(const std::vector<std::string>& question, const std::string& yes,
+                  const std::string& no, int choice);
 // Letters a typed box would add this frame at `pace`, on the box's `frame`-th count from 1.
 int typingstep(int pace, int frame);
 // Letters of the open typed box shown now: its count, or every letter at the instant pace.

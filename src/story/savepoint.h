@@ -3,5 +3,5 @@
 
 // Plugged in by the program before a game is played; with none set a save point keeps nothing.
 extern void (*savehook)(int state);
-// Called by a chapter as it begins; the chapter's map starts with no cell seen.
+// Called by a chapter as it begins; the chapter's history starts empty.
 void savechapter(int state);

@@ -1,5 +1,7 @@
 // Text boxes: opening and closing them, their input, and drawing them and the object prompt.
 #include <climits>
+#include <string>
+#include <vector>
 #include "audio/audio.h"
 #include "render/render.h"
 #include "story/game.h"
@@ -102,6 +104,24 @@ static void line(const std::string& text, int y, const gfx::ColorRGB& colour) {
   gfx::printcenter(text, y, colour, 0, text);
 }
 
+void drawquestion(const std::vector<std::string>& question, const std::string& yes,
+                  const std::string& no, int choice) {
+  // The answers keep their rows for a one-line question; more lines grow the box upward.
+  const int n = 3, extra = 9 * (int(question.size()) - 1);
+  const int d = qglow / 4;
+  gfx::drawRect(10, 227 - 9 * n - extra, 310, 230, gfx::RGB_Textbox);
+  gfx::drawRect(10, 217 - 9 * n - extra, 310, 220, gfx::RGB_Textbox);
+  for (size_t i = 0; i < question.size(); i++)
+    line(question[i], 220 - 9 * n - extra + 9 * int(i), game.gettextcol(d));
+  if (choice == 0) {
+    line("[ " + yes + " ]", 238 - 9 * n, game.getyescol(d));
+    line(no, 247 - 9 * n, game.getnocol(d));
+  } else {
+    line(yes, 238 - 9 * n, game.getnocol(d));
+    line("[ " + no + " ]", 247 - 9 * n, game.getyescol(d));
+  }
+}
+
 void drawtextbox() {
   if (!game.textboxon) return;
   const int n = game.numlines;
@@ -142,15 +162,7 @@ void drawtextbox() {
       }
       break;
     case BOX_YESNO:
-      gfx::drawRect(10, 217 - 9 * n, 310, 220, gfx::RGB_Textbox);
-      line(game.textline[0], 220 - 9 * n, game.gettextcol(d));
-      if (game.choice == 0) {
-        line("[ " + game.textline[1] + " ]", 238 - 9 * n, game.getyescol(d));
-        line(game.textline[2], 247 - 9 * n, game.getnocol(d));
-      } else {
-        line(game.textline[1], 238 - 9 * n, game.getnocol(d));
-        line("[ " + game.textline[2] + " ]", 247 - 9 * n, game.getyescol(d));
-      }
+      drawquestion({game.textline[0]}, game.textline[1], game.textline[2], game.choice);
       break;
     case BOX_SINGLE:
       gfx::drawRect(10, 217 - 9 * n, 310, 220, gfx::RGB_Textbox);

@@ -1,0 +1,94 @@
+// The map's seen cells, kept in a file beside the save so that they last the whole game.
+//
+// The file is a line "orlena-seen 1 <checksum>" and the cells' bytes. A file that is missing,
+// cut short, too long or whose bytes do not match the checksum is taken as nothing seen.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "render/render.h"
+#include "shell/paths.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char* const HEADER = "orlena-seen 1 ";
+
+uint32_t checksum(const std::string& bytes) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : bytes) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+std::string header(const std::string& cells) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%08x\n", unsigned(checksum(cells)));
+  return HEADER + std::string(line);
+}
+
+}  // namespace
+
+std::string seenlocation(const std::string& save) {
+  std::filesystem::path folder = std::filesystem::path(save).parent_path();
+  return (folder / "seen.dat").string();
+}
+
+std::string seenfilebytes(const std::string& cells) { return header(cells) + cells; }
+
+bool parseseen(const std::string& bytes, std::string& cells) {
+  const size_t head = header(std::string()).size();
+  if (bytes.size() != head + size_t(SEENBYTES)) return false;
+  cells = bytes.substr(head);
+  return bytes.compare(0, head, header(cells)) == 0;
+}
+
+bool readsmallfile(const std::string& path, size_t most, std::string& bytes) {
+  bytes.clear();
+  // Without blocking, so a FIFO in its place cannot hold the start; a regular file only.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, size_t(n));
+    if (bytes.size() > most) {
+      close(fd);
+      return false;
+    }
+  }
+  close(fd);
+  return true;
+}
+
+void saveseen() {
+  std::string why;
+  const std::string path = seenlocation(savefile);
+  if (!writedurably(path, seenfilebytes(seenbytes()), why))
+    std::cerr << "orlena: could not keep the map's seen cells in " << path << " (" << why << ")"
+              << std::endl;
+}
+
+void loadseen() {
+  std::string bytes, cells;
+  if (readsmallfile(seenlocation(savefile), size_t(SEENBYTES) + 64, bytes) && parseseen(bytes, cells))
+    setseen(cells);
+  else
+    clearseen();
+}
