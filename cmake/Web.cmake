@@ -35,7 +35,8 @@ set(WEB_LIBS -L${ORLENA_WEB_PREFIX}/lib -lsndfile -lFLAC -lvorbisenc -lvorbis -l
 # The game's loop blocks and sleeps in SDL_Delay: Asyncify turns each sleep into a return
 # to the browser.
 set(WEB_LINK ${WEB_FLAGS} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=1)
+  -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=1
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/tools/web/sleep.js")
 target_link_libraries(orlena PRIVATE orlenacore ${WEB_LIBS} -lidbfs.js)
 target_link_options(orlena PRIVATE ${WEB_LINK}
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
@@ -72,4 +73,8 @@ configure_file(${CMAKE_SOURCE_DIR}/dist/icons/32x32/orlena.png ${CMAKE_BINARY_DI
 foreach(size 48 128 256)
   configure_file(${CMAKE_SOURCE_DIR}/dist/icons/${size}x${size}/orlena.png
     ${CMAKE_BINARY_DIR}/icon-${size}.png COPYONLY)
+endforeach()
+# A change to the page's sleep links the programs again.
+foreach(t orlena framebench storyplay)
+  set_property(TARGET ${t} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/sleep.js)
 endforeach()

@@ -89,6 +89,9 @@ def handler(files):
             self.send_header('ETag', etag)
             self.send_header('Cache-Control', 'no-cache')
             self.send_header('Vary', 'Accept-Encoding')
+            # Isolated from other sites, the page gets the browser's fine clock (5 us, not 100).
+            self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
+            self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
             if packed:
                 self.send_header('Content-Encoding', 'gzip')
             self.end_headers()

@@ -222,7 +222,7 @@ check('only the panel\'s names and values reach the settings file',
   `settings file ${JSON.stringify(ini)}`);
 
 // 7. After these visits the service worker keeps the game: with the network off a reload
-// still shows the title, knows the save, and a new game begins.
+// still shows the title, knows the save, and CONTINUE plays on from it.
 const controlled = await until(() => page.evaluate(() => !!navigator.serviceWorker.controller), 20);
 await page.evaluate((file) => new Promise((done, fail) => {
   FS.writeFile(file, '200');
@@ -231,13 +231,14 @@ await page.evaluate((file) => new Promise((done, fail) => {
 await page.setOfflineMode(true);
 r = await loadTitle(title3, () => page.reload({ waitUntil: 'load' }));
 const offlinestate = continueState();
+await page.keyboard.press('ArrowDown');
 await page.keyboard.press('z');
-const begun = await until(() => printed.includes('SAVING AT STATE 1'), 20);
+const begun = await until(async () => differing(await canvasPixels(), title3) > 1000 && !(await ended()), 20);
 await page.setOfflineMode(false);
 check('offline, a reload plays from the kept copy and keeps the save',
   controlled && r.same && offlinestate === 200 && begun,
   `worker in control ${!!controlled}, title ${r.same ? 'shown' : `differs by ${r.last} pixels`}, ` +
-  `save read as ${offlinestate}, new game ${begun ? 'began' : 'did not begin'}`);
+  `save read as ${offlinestate}, CONTINUE ${begun ? 'played on' : 'did not play'}`);
 
 // 8. Nothing went wrong in the page.
 check('no uncaught error in the page', pageErrors.length === 0, pageErrors.join(' | '));
