@@ -7,6 +7,12 @@ set(ORLENA_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
 set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "" FORCE)
 set(WEB_DATADIR /usr/share/games/orlena)
 set(WEB_FLAGS -O2 -sUSE_SDL=1)
+# The renderer's SSE2 passes as WebAssembly SIMD, through Emscripten's SSE2 headers: off until
+# measured faster (tools/web/bench.sh with a build of each).
+option(ORLENA_WEB_SIMD "Build the SSE2 passes as WebAssembly SIMD" OFF)
+if(ORLENA_WEB_SIMD)
+  list(APPEND WEB_FLAGS -msimd128 -msse2)
+endif()
 
 file(GLOB SOUNDLIB_SOURCES CONFIGURE_DEPENDS src/soundlib/*.cpp)
 add_library(soundlib STATIC ${SOUNDLIB_SOURCES})
