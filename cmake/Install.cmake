@@ -3,7 +3,7 @@
 set(ORLENA_INSTALL_DATADIR share/games/orlena)
 
 install(TARGETS orlena RUNTIME DESTINATION games)
-install(DIRECTORY data/maps data/graphics data/sound DESTINATION ${ORLENA_INSTALL_DATADIR}
+install(DIRECTORY data/maps data/graphics data/sound data/lang DESTINATION ${ORLENA_INSTALL_DATADIR}
   PATTERN "save.dat" EXCLUDE)
 install(FILES dist/orlena.desktop DESTINATION share/applications)
 install(FILES dist/org.orlena.orlena.metainfo.xml DESTINATION share/metainfo)

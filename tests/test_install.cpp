@@ -127,8 +127,8 @@ TEST(Install, InstalledGameFindsItsDataAndAReplayKeepsItsSaveToItself) {
   for (const char* sub : {"maps", "graphics", "sound"})
     fs::create_directory_symlink(here / "data" / sub, rec / "data" / sub);
   fs::current_path(rec);
-  ASSERT_EQ(gfx::startRecording((root / "game.rec").string()), "");
   resetprogram();
+  ASSERT_EQ(gfx::startRecording((root / "game.rec").string()), "");
   gfx::delayhook = shortgame;
   int status = SDL_main(0, nullptr);
   gfx::delayhook = nullptr;

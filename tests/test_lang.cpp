@@ -92,6 +92,9 @@ TEST(Lang, TheCommittedTemplateAndCatalogsAreWhatLangbuildMakes) {
 }
 
 TEST(Lang, EveryCatalogPassesMsgfmtCheck) {
+  const std::vector<std::string> codes = catalogs();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "de"), codes.end()) << "no German catalog";
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "fr"), codes.end()) << "no French catalog";
   for (const std::string& code : catalogs()) {
     const std::string cmd = "msgfmt --check -o /dev/null po/" + code + ".po";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;

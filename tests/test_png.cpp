@@ -1,6 +1,5 @@
 // Image files: PNGs of every colour type, written by ImageMagick, decode to packed ARGB.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -121,32 +120,6 @@ TEST_F(Png, BadFilesFailAndLeaveTheVectorAlone) {
   }
 }
 
-// libpng's writer does not check indices, so it can make a palette image that points past its palette.
-std::string writepalette(const std::string& name, int entries, unsigned char index) {
-  std::string path = dir + "/" + name + ".png";
-  FILE* f = fopen(path.c_str(), "wb");
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_set_IHDR(png, info, 1, 1, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[2] = {{10, 20, 30}, {40, 50, 60}};
-  png_set_PLTE(png, info, palette, entries);
-  png_write_info(png, info);
-  png_write_row(png, &index);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  fclose(f);
-  return path;
-}
-
-TEST_F(Png, PaletteIndexPastThePaletteFails) {
-  EXPECT_EQ(load(writepalette("inside", 2, 1), 1, 1), (std::vector<uint32_t>{0xFF28323C}));
-  std::vector<uint32_t> out;
-  unsigned long w = 0, h = 0;
-  EXPECT_TRUE(gfx::loadImage(out, w, h, writepalette("outside", 1, 1)));
-}
-
 TEST_F(Png, SavedImagesReadBack) {
   std::vector<unsigned char> rgba = {1, 2, 3, 255, 250, 128, 0, 7};
   std::string path = dir + "/saved.png";
@@ -180,6 +153,37 @@ std::string header(uint32_t w, uint32_t h) {
   ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, not interlaced
   return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr, 13);
 }
+// A 1x1 palette image built byte by byte: encoders refuse to write an index past the palette,
+// but a damaged or hostile file can hold one.
+std::string writepalette(const std::string& name, int entries, unsigned char index) {
+  std::string ihdr;
+  be32(ihdr, 1);
+  be32(ihdr, 1);
+  ihdr += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette, not interlaced
+  std::string plte = std::string("\x0a\x14\x1e\x28\x32\x3c", 6).substr(0, 3 * entries);
+  // One row: filter byte 0 and the index, in a zlib stream of one stored block.
+  std::string row = {'\0', char(index)};
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : row) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  std::string idat = std::string("\x78\x01\x01\x02\x00\xfd\xff", 7) + row;
+  be32(idat, (b << 16) | a);
+  std::string bytes = "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr, 13) + chunk("PLTE", plte, plte.size()) +
+                      chunk("IDAT", idat, idat.size()) + chunk("IEND", "", 0);
+  std::string path = dir + "/" + name + ".png";
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+TEST_F(Png, PaletteIndexPastThePaletteFails) {
+  EXPECT_EQ(load(writepalette("inside", 2, 1), 1, 1), (std::vector<uint32_t>{0xFF28323C}));
+  std::vector<uint32_t> out;
+  unsigned long w = 0, h = 0;
+  EXPECT_TRUE(gfx::loadImage(out, w, h, writepalette("outside", 1, 1)));
+}
+
 // The most memory the process held at once while f ran, above what it held before, in kB.
 template <class F>
 long peakgrowth(F f) {

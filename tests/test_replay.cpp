@@ -65,10 +65,10 @@ void hook(uint32_t ticks) {
   if (player) player(ticks);
 }
 
-// Runs the program from a save file holding `save`, or from none when it is empty.
+// Runs the program from a save file holding `save`, or from none when it is empty. Called
+// after resetprogram and the start of the recording or replay, as start-up does them.
 Outcome runprogram(std::function<void(uint32_t)> who, const std::string& save = "") {
   Outcome run;
-  resetprogram();
   std::fill(std::begin(buffer), std::end(buffer), 0u);  // a run starts from no earlier picture
   fs::remove("data/save.dat");
   fs::remove("data/seen.dat");
@@ -229,6 +229,7 @@ class Replay : public ::testing::Test {
 };
 
 TEST_F(Replay, AShortGamePlaysBackFrameForFrame) {
+  resetprogram();
   ASSERT_EQ(gfx::startRecording("game.rec"), "");
   Player live;
   Outcome recorded = runprogram(std::ref(live));
@@ -237,7 +238,7 @@ TEST_F(Replay, AShortGamePlaysBackFrameForFrame) {
                                     recorded.states.end()) << "state " << s << " not reached";
   EXPECT_EQ(recorded.save, "1");
 
-  gfx::releaseKeys();
+  resetprogram();
   ASSERT_EQ(gfx::startReplay("game.rec"), "");
   fs::create_directory("tmp");
   setenv("TMPDIR", (fs::current_path() / "tmp").c_str(), 1);
@@ -256,6 +257,7 @@ TEST_F(Replay, AShortGamePlaysBackFrameForFrame) {
 }
 
 TEST_F(Replay, AContinuedDayWithAQuestionPlaysBackFrameForFrame) {
+  resetprogram();
   ASSERT_EQ(gfx::startRecording("question.rec"), "");
   Continuer live;
   Outcome recorded = runprogram(std::ref(live), "200");
@@ -271,7 +273,7 @@ TEST_F(Replay, AContinuedDayWithAQuestionPlaysBackFrameForFrame) {
   EXPECT_EQ(recorded.choices, (std::vector<int>{0, 1, 0})) << "the choice moves down to NO and back";
   EXPECT_EQ(recorded.save, "200");
 
-  gfx::releaseKeys();
+  resetprogram();
   ASSERT_EQ(gfx::startReplay("question.rec"), "");
   Outcome replayed = runprogram(nullptr, "200");
   EXPECT_FALSE(gfx::replayDiverged());

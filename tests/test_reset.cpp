@@ -1,85 +1,239 @@
 // The program-wide reset puts back what a fresh program holds, so one process can play
-// several games as if each were the first.
+// several games as if each were the first. The test finds the globals itself: every data
+// symbol that the game's own object files define is read out of this program's memory
+// through its symbol table, fresh, then after a played chapter and a reset, byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "gfx/frameclock.h"
-#include "gfx/gfx.h"
-#include "player/player.h"
+#include "playthrough_story.h"
 #include "render/passes.h"
-#include "shell/shell.h"
-#include "story/game.h"
+#include "shell/settings.h"
+#include "story/history.h"
 #include "story/savepoint.h"
-#include "world/sprites.h"
+#include "testutil.h"
+
+#include <elf.h>  // last: it defines EV_NONE, which gfx.h names too
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
+using namespace play;
 
-// The globals a game changes, by name.
-Values globals() {
-  return {
-      {"posX", posX}, {"posY", posY}, {"dirX", dirX}, {"dirY", dirY}, {"planeX", planeX},
-      {"planeY", planeY}, {"realdir", realdir}, {"numsprites", numsprites},
-      {"rendermode", rendermode}, {"backdrop", backdrop}, {"shadows", shadows},
-      {"lighting", lighting}, {"fadein", fadein}, {"fadeblackness", fadeblackness},
-      {"cutscenemode", cutscenemode}, {"csbanners", csbanners}, {"qglow", qglow},
-      {"qglowdir", qglowdir}, {"dissolveframe", double(dissolveframe)},
-      {"optiondelay", optiondelay}, {"continuestate", continuestate},
-      {"game.state", game.state}, {"game.statedelay", game.statedelay},
-      {"game.numtriggers", game.numtriggers}, {"game.numobjects", game.numobjects},
-      {"game.gamemode", game.gamemode}, {"game.prompttime", game.prompttime},
-      {"game.textboxon", game.textboxon}, {"game.numlines", game.numlines},
-  };
-}
+const bool reported = reportto([](const std::string& m) { ADD_FAILURE() << m; });
 
-// Everything moved off its start-up value, as the end of a long game leaves it.
-void playalong() {
-  posX = 40.5; posY = 12.5; dirX = 0; dirY = 1; planeX = -0.66; planeY = 0; realdir = 1.5;
-  addsprite(20, 20, 45);
-  rendermode = 3; backdrop = 2; shadows = 2; lighting = 0.5f; fadein = true;
-  fadeblackness = 0.7f; cutscenemode = 1; csbanners = 10; qglow = 100; qglowdir = 1;
-  dissolveframe = 77;
-  optiondelay = 9; continuestate = 2100;
-  game.state = 2105; game.statedelay = 30; game.gamemode = 1; game.prompttime = 2;
-  game.addtrigger(3, 4, 2110);
-  game.addobject(5, 6, 2120, "DOOR");
-  game.settextbox("Words", 1, 2, 0, true);
-  gfx::useVirtualClock(true);
-  ftime = 5; foldTime = 1;
-  gfx::setKeyHeld(gfx::KEY_Z, true);
-  gfx::readKeys();
-  gfx::keyPressed(gfx::KEY_Z);
-}
+// What the reset leaves alone, by the symbol's name as the compiler wrote it, and why. Each
+// is loaded or chosen once per program, or a cache built from the code itself; anything not
+// here must come back byte for byte.
+const std::map<std::string, const char*> KEPT = {
+    // The screen, its colours and its scaling, opened once.
+    {"_ZN3gfx3scrE", "the screen"}, {"_ZN3gfx1wE", "the screen"}, {"_ZN3gfx1hE", "the screen"},
+    {"_ZN3gfxL3fitE", "the screen"}, {"_ZN3gfxL3ownE", "the screen"}, {"_ZN3gfxL5shownE", "the screen"},
+    {"_ZN3gfxL7hasavx2E", "the processor"}, {"_ZN3gfxL8desktopwE", "the display"},
+    {"_ZN3gfxL8desktophE", "the display"}, {"_ZN3gfxL10wideblocksE", "the screen"},
+    {"_ZN3gfxL9blockstepE", "the screen"}, {"_ZN3gfxL9fitcolumnE", "the screen"},
+    {"_ZN3gfxL11windowscaleE", "start-up's options"}, {"_ZN3gfxL12fullscreenonE", "start-up's options"},
+    {"_ZN3gfxL12togglewantedE", "the window"},
+    // The font, decoded once.
+    {"_ZN3gfx4fontE", "the font"}, {"_ZN3gfx12generateFontE", "the font"}, {"_ZN3gfxL9glyphrowsE", "the font"},
+    // The clock runs on across games; the frame clock is set to it by the reset.
+    {"_ZN3gfxL12virtualclockE", "the clock"}, {"_ZN3gfxL12virtualticksE", "the clock"},
+    {"_ZN3gfxL5pacedE", "the clock"}, {"_ZN3gfxL8pacebaseE", "the clock"}, {"_ZN3gfxL8pacerealE", "the clock"},
+    {"_ZN3gfx9delayhookE", "set by the test or tool driving the program"},
+    {"_ZN10frameclock5ftimeE", "set to the clock's now, checked below"}, {"_ZN10frameclock8foldTimeE", "the same"},
+    // Where the data and the save live, chosen at start-up.
+    {"_ZN3gfx7datadirB5cxx11E", "the data folder"}, {"_ZZN3gfx8dataPathERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEE6prefix", "the data folder"},
+    {"_Z8savefileB5cxx11", "the save's place"}, {"savefolderismine", "the save's place"},
+    // The map, textures and sprites' pictures, loaded from the data.
+    {"worldMap", "the map, loaded by each game's start"}, {"floorMap", "the map"}, {"ceillingMap", "the map"},
+    {"mapWidth", "the map"}, {"mapHeight", "the map"},
+    {"texture", "the textures"}, {"wall", "the textures"},
+    // The sound system, its sounds and the speech voices, opened once.
+    {"fmod_system", "the sound system"}, {"fmod_sound", "the sounds"}, {"fmod_effect", "the sounds"},
+    {"fmod_walk", "the sounds"}, {"version", "the sound system"}, {"sound_channel", "the sounds' channels"},
+    {"effect_channel", "the sounds' channels"}, {"effect_walkchannel", "the sounds' channels"},
+    {"speech_sound", "the speech stream"}, {"speech_channel", "the speech stream"},
+    {"_ZL7started", "the speech stream"}, {"_ZL10voicenames", "the speech voices"},
+    {"_ZL6groups", "the volume groups of the sound system"}, {"_ZL11groupsystem", "the volume groups"}, {"listenerpos", "the listener, placed every frame"},
+    {"vel", "the listener"}, {"forward", "the listener"}, {"up", "the listener"},
+    // The frame's scratch: filled afresh before it is read, every frame.
+    {"buffer", "the picture"}, {"ZBuffer", "the frame's scratch"}, {"_ZZ9worldpassvE4hits", "the frame's scratch"},
+    {"_ZZ9worldpassvE8withheld", "the frame's scratch"}, {"_ZL11spriteOrder", "the frame's scratch"},
+    {"_ZL14spriteDistance", "the frame's scratch"}, {"_ZL10slottexels", "the frame's scratch"},
+    {"_ZL11slotoffsets", "the frame's scratch"}, {"_ZL9slotindex", "the frame's scratch"},
+    {"_ZL9slotsnear", "the frame's scratch"}, {"_ZL7rowdist", "the frame's scratch"},
+    {"_ZL8rowlevel", "the frame's scratch"}, {"_ZL8rowlight", "the frame's scratch"},
+    {"_ZL8bandseen", "the frame's scratch"}, {"_ZL11rowsshadows", "the shading rows' cache key"},
+    {"_ZL12rowslighting", "the shading rows' cache key"}, {"widepasses", "the processor's widths"},
+    {"_ZN12_GLOBAL__N_1L4OPENE", "the map's colours"}, {"_ZN12_GLOBAL__N_1L4DOORE", "the map's colours"},
+    {"_ZN12_GLOBAL__N_1L4EDGEE", "the map's colours"}, {"_ZN12_GLOBAL__N_1L5ARROWE", "the map's colours"},
+    {"_ZN12_GLOBAL__N_1L5PANELE", "the map's colours"},
+    // Tables built once from the code.
+    {"_ZZN12_GLOBAL__N_16bodiesEvE5table", "the script's table"}, {"_ZZN12_GLOBAL__N_16bodiesEvE5built", "the script's table"},
+    {"_ZZ13chapterworldsvE5table", "the chapters' set-ups"},
+    {"fps", "the frame timer, started by each game's loop"},
+};
 
-TEST(Reset, PutsBackWhatAFreshProgramHolds) {
-  const Values fresh = globals();  // before anything in this process has run
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  gfx::screen(320, 240, false, "reset");
-  playalong();
-  const Values played = globals();
-  resetprogram();
-  const Values reset = globals();
-  ASSERT_EQ(reset.size(), fresh.size());
-  for (size_t i = 0; i < fresh.size(); i++) {
-    EXPECT_NE(played[i].second, fresh[i].second) << played[i].first << " was not played along";
-    EXPECT_EQ(reset[i].second, fresh[i].second) << reset[i].first;
+struct Global {
+  std::string object;  // the object file that defines it, under src/
+  std::string name;
+  size_t size = 0;
+  const unsigned char* at = nullptr;
+};
+
+// The game's data symbols, by object file, as nm lists them.
+std::vector<Global> gamedata() {
+  std::ifstream list(ORLENA_GAME_OBJECTS);
+  std::string objects, path;
+  while (std::getline(list, path))
+    if (!path.empty()) objects += " '" + path + "'";
+  std::vector<Global> found;
+  FILE* nm = popen((std::string(ORLENA_NM) + " --defined-only -S -A" + objects).c_str(), "r");
+  if (!nm) return found;
+  char row[4096];
+  while (std::fgets(row, sizeof row, nm)) {
+    // "path.o:address size type name"
+    const std::string line = row;
+    const size_t colon = line.find(".o:");
+    if (colon == std::string::npos) continue;
+    const std::string file = line.substr(0, colon + 2);
+    std::istringstream in(line.substr(colon + 3));
+    std::string address, size, type, name;
+    in >> address >> size >> type >> name;
+    if (name.empty() || type.size() != 1 || std::string("bBdD").find(type) == std::string::npos) continue;
+    if (name.rfind("_ZGV", 0) == 0) continue;  // a function's "initialised yet" flag
+    const size_t src = file.rfind("/src/");
+    found.push_back({src == std::string::npos ? file : file.substr(src + 1), name, std::stoul(size, nullptr, 16)});
   }
-  // What SDL_main sets before the first game, as the reset does too.
-  EXPECT_EQ(game.nextstate, -1);
-  EXPECT_EQ(savehook, &savestate);
-  // No key held, no press already reported, and a frame that moves nothing.
+  pclose(nm);
+  return found;
+}
+
+std::string base(const std::string& object) {  // "src/render/frame.cpp.o" -> "frame.cpp"
+  std::string b = object.substr(object.rfind('/') + 1);
+  return b.substr(0, b.size() - 2);
+}
+
+// Finds each global's place in this program through its own symbol table: a file-local one
+// by its source file's name as well, since several files have their own `rows`.
+void locate(std::vector<Global>& globals) {
+  std::ifstream f("/proc/self/exe", std::ios::binary);
+  const std::string elf((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(elf.data());
+  const auto* sh = reinterpret_cast<const Elf64_Shdr*>(elf.data() + eh->e_shoff);
+  struct Symbol { std::string file; uint64_t value, size; bool local; };
+  std::multimap<std::string, Symbol> symbols;
+  for (int s = 0; s < eh->e_shnum; s++) {
+    if (sh[s].sh_type != SHT_SYMTAB) continue;
+    const char* names = elf.data() + sh[sh[s].sh_link].sh_offset;
+    const auto* sym = reinterpret_cast<const Elf64_Sym*>(elf.data() + sh[s].sh_offset);
+    std::string file;
+    for (size_t i = 0; i < sh[s].sh_size / sizeof(Elf64_Sym); i++) {
+      const int type = ELF64_ST_TYPE(sym[i].st_info);
+      if (type == STT_FILE) file = names + sym[i].st_name;
+      if (type == STT_OBJECT)
+        symbols.insert({names + sym[i].st_name,
+                        {file, sym[i].st_value, sym[i].st_size, ELF64_ST_BIND(sym[i].st_info) == STB_LOCAL}});
+    }
+  }
+  // The program is loaded where it likes: posX's address says by how much.
+  const auto posx = symbols.find("posX");
+  ASSERT_NE(posx, symbols.end()) << "this program has no symbol table";
+  const uintptr_t bias = reinterpret_cast<uintptr_t>(&posX) - posx->second.value;
+  for (Global& g : globals) {
+    auto [from, to] = symbols.equal_range(g.name);
+    for (auto s = from; s != to; ++s)
+      if (s->second.size == g.size && (!s->second.local || s->second.file == base(g.object)))
+        g.at = reinterpret_cast<const unsigned char*>(bias + s->second.value);
+  }
+}
+
+using Image = std::map<std::string, std::string>;  // object and name -> bytes
+
+std::string key(const Global& g) { return g.object + " " + g.name; }
+
+Image image(const std::vector<Global>& globals) {
+  Image bytes;
+  for (const Global& g : globals)
+    if (g.at) bytes[key(g)] = std::string(reinterpret_cast<const char*>(g.at), g.size);
+  return bytes;
+}
+
+// Everything a game and its player can change, changed: settings with a key bound, captions,
+// a recording running, the opening played by the bot to the first day, the history and the
+// map opened on it.
+void playachapter(const std::string& folder) {
+  startprogram("reset");
+  std::ostringstream ignored;
+  ASSERT_TRUE(parsesettings("captions = on\ntext_speed = fast\nkey_forward = w\nscale = 3\n", "settings.ini",
+                            settings, ignored));
+  bindsettingkeys();
+  applysettings();
+  ASSERT_EQ(gfx::startRecording(folder + "/game.rec"), "");
+  std::filesystem::remove("data/save.dat");
+  startgame(1);
+  Bot bot;
+  ASSERT_TRUE(playchapter(bot, story()[0]));
+  // Into the first day: out of bed and through the bedroom door, seeing the rooms.
+  for (size_t g = 0; g < 3; g++) ASSERT_TRUE(bot.run(story()[1].goals[g], "first day"));
+  auto seen = [] {
+    for (uint32_t word : seenbits)
+      if (word) return true;
+    return false;
+  };
+  ASSERT_TRUE(seen()) << "the first day showed nothing";
+  for (int f = 0; f < 600 && !historyallowed(); f++) bot.frame();
+  gfx::setKeyHeld(gfx::KEY_H, true);
   gfx::readKeys();
-  EXPECT_FALSE(gfx::keyDown(gfx::KEY_Z));
-  gfx::setKeyHeld(gfx::KEY_Z, true);
-  gfx::readKeys();
-  EXPECT_TRUE(gfx::keyPressed(gfx::KEY_Z));
+  ASSERT_TRUE(openhistory());
+  mapshown = true;
+}
+
+TEST(Reset, EveryGlobalComesBackAsAFreshProgramHoldsIt) {
+  std::vector<Global> globals = gamedata();
+  ASSERT_FALSE(globals.empty()) << "nm listed none of the game's globals";
+  ASSERT_NO_FATAL_FAILURE(locate(globals));
+  for (const Global& g : globals) EXPECT_TRUE(g.at) << g.object << ": " << g.name << " is not in the program";
+  for (const auto& [name, why] : KEPT) {
+    bool named = false;
+    for (const Global& g : globals) named |= g.name == name;
+    EXPECT_TRUE(named) << "kept global " << name << " (" << why << ") is no longer defined";
+  }
+
+  // Fresh, as start-up leaves it before the first game (which the reset does too).
+  game.nextstate = -1;
+  savehook = savestate;
+  const Image fresh = image(globals);
+
+  ASSERT_NO_FATAL_FAILURE(playachapter(scratchdir("reset")));
+  const Image played = image(globals);
+  resetprogram();
+  const Image reset = image(globals);
+
+  for (const Global& g : globals) {
+    if (!g.at || KEPT.count(g.name)) continue;
+    EXPECT_TRUE(reset.at(key(g)) == fresh.at(key(g)))
+        << g.object << ": " << g.name << " is not put back by its folder's reset";
+  }
+  // The clock runs on, so the frame clock is set to it: the next frame moves nothing.
   EXPECT_EQ(ftime, foldTime);
   EXPECT_EQ(ftime, double(gfx::getTicks()));
+  // The play reached what the reset must undo, so the comparison above means something.
+  for (const char* name : {"_ZN3gfxL8bindingsE", "settings", "captionson", "history", "seenbits",
+                           "_ZN3gfxL10recordfileE", "game", "posX", "continuestate"}) {
+    bool found = false;
+    for (const Global& g : globals) {
+      if (g.name != name) continue;
+      found = true;
+      EXPECT_TRUE(played.at(key(g)) != fresh.at(key(g))) << name << " was not played along";
+    }
+    EXPECT_TRUE(found) << name << " is no longer defined";
+  }
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ void activate_sound(int i);
 void deactivate_sound(int i);
 void set_playerpos(float x, float y, float dx, float dy);
 bool set_reverb(ReverbType type);
+// Each protagonist's remembered reverb as at start-up; part of the program-wide reset.
+void resetreverb();
 void sound_walk(bool walking);
 void set_player(int p);
 

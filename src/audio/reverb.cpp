@@ -28,6 +28,12 @@ const FMOD_REVERB_PROPERTIES reverbpreset[] = {
 // across to the middle of the room.
 static_assert(sizeof reverbpreset / sizeof reverbpreset[0] == REVERBCOUNT, "one preset per ReverbType");
 
+void resetreverb() {
+  player = 0;
+  oldreverb[0] = REVERB_PLAIN;
+  oldreverb[1] = REVERB_ROOM;
+}
+
 bool set_reverb(ReverbType type) {
   if (type == oldreverb[player]) return false;
   oldreverb[player] = type;

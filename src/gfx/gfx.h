@@ -88,6 +88,9 @@ int actionOfKey(int key);            // the action the key is bound to, or -1
 void bindKey(Action action, int key);  // adds the key to the action, taking it from any other
 void unbindKey(int key);
 void resetBindings();                // the defaults above
+// Keys, presses, pad, bindings and any recording or replay as at start-up; part of the
+// program-wide reset.
+void resetInput();
 
 // For tests and tools that play without a keyboard or pad: hold or release a key in the
 // state keyDown reads, and put events in the queue nextEvent and done take from.

@@ -313,6 +313,15 @@ void setKeyHeld(int key, bool held) {
   SDL_GetKeyState(nullptr)[keytable[key].sdl] = held ? 1 : 0;
 }
 
+void resetInput() {
+  releaseKeys();
+  forgetPresses();
+  resetBindings();
+  inkeys = nullptr;
+  event = SDL_Event();
+  resetReplay();
+}
+
 void releaseKeys() {
   int count = 0;
   uint8_t* k = SDL_GetKeyState(&count);

@@ -36,6 +36,9 @@ void releasePad();
 
 void setVirtualTicks(uint32_t ticks);
 
+// No recording or replay, and nothing of either kept; part of resetInput.
+void resetReplay();
+
 // A colour as a pixel of the screen (0xRRGGBB), and a filled rectangle of the screen.
 uint32_t screenColour(uint8_t r, uint8_t g, uint8_t b);
 void fillScreen(SDL_Rect* rect, uint32_t pixel);

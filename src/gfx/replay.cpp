@@ -52,6 +52,17 @@ void stopInputFile() {
   replayon = false;
 }
 
+void resetReplay() {
+  stopInputFile();
+  std::vector<Entry>().swap(entries);  // its memory too: a fresh program holds none
+  std::vector<int>().swap(lastheld);
+  nextentry = 0;
+  diverged = false;
+  calls = 0;
+  std::memset(replaykeys, 0, sizeof replaykeys);
+  padpressed = KEY_UNKNOWN;
+}
+
 std::string startRecording(const std::string& path) {
   stopInputFile();
   recordfile = std::fopen(path.c_str(), "w");

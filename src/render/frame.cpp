@@ -118,4 +118,5 @@ void resetrender() {
   rendermode = 0; backdrop = 1; fadein = false; fadeblackness = 0;
   cutscenemode = 0; csbanners = 0; qglow = 0; qglowdir = 0;
   clearseen();
+  recordseen = true;
 }

@@ -8,15 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "gfx/files.h"
 #include "shell/paths.h"
 
 int continuestate = 0;
+
+// A save is one number; anything larger is not one, and is not worth reading.
+static const size_t SAVEMAX = 64 * 1024;
 
 // The states at which a chapter begins and saves: the only progress a save can hold.
 static const int savepoints[] = {
@@ -141,18 +144,18 @@ void removescratchsave() {
 
 void loadcontinue() {
   continuestate = 0;
-  std::ifstream file(savefile, std::ios::binary);
-  if (file) {
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    std::optional<int> state = parsesave(bytes.str());
+  std::string bytes, why;
+  gfx::ReadResult got = gfx::readSmallFile(savefile, SAVEMAX, bytes, why);
+  if (got == gfx::READ_OK) {
+    std::optional<int> state = parsesave(bytes);
     if (state)
       continuestate = *state;
     else
       std::cerr << "orlena: the save file " << savefile
                 << " holds a state at which no chapter begins; it was not understood" << std::endl;
+  } else if (got != gfx::READ_MISSING) {
+    std::cerr << "orlena: the save file " << savefile << " " << why << "; not read" << std::endl;
   }
-  file.close();
   std::cout << "CONTINUESTATE\n\n\n\n" << continuestate << "\n\n\n\n";
   std::cout.flush();
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "gfx/files.h"
 #include "gfx/gfx.h"
 #include "shell/pairs.h"
 #include "shell/shell.h"
@@ -81,6 +82,8 @@ bool splitline(const std::string& line, std::string& name, std::string& value) {
 // What loadsettings read, so that a write changes only what the player changed since.
 std::string filetext;
 Settings filesettings;
+// Why a file that is there was not read; such a file is never written over.
+std::string notread;
 
 }  // namespace
 
@@ -104,21 +107,16 @@ int valuecount(const SettingRow& row) {
 
 bool parsesettings(const std::string& text, const std::string& file, Settings& out,
                    std::ostream& report) {
-  std::istringstream in(text);
-  std::string line;
-  bool clean = true;
-  for (int number = 1; std::getline(in, line); number++) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string t = trimmed(line);
-    if (t.empty() || t[0] == '#' || t[0] == ';') continue;
+  gfx::LineReport bad(report, file);
+  for (const gfx::TextLine& line : gfx::splitLines(text, SETTINGSLINEMAX)) {
+    std::string t = trimmed(line.text);
+    if (!line.toolong && (t.empty() || t[0] == '#' || t[0] == ';')) continue;
     std::string name, value;
-    const SettingRow* row = splitline(t, name, value) ? settingrow(name) : nullptr;
-    if (!row || !readvalue(*row, value, out)) {
-      report << file << ":" << number << ": not understood, skipped: " << line << std::endl;
-      clean = false;
-    }
+    const SettingRow* row = !line.toolong && splitline(t, name, value) ? settingrow(name) : nullptr;
+    if (!row || !readvalue(*row, value, out)) bad.notUnderstood(line);
   }
-  return clean;
+  bad.finish();
+  return bad.count() == 0;
 }
 
 std::string rewritesettings(const std::string& text, const Settings& was, const Settings& now) {
@@ -159,13 +157,16 @@ void loadsettings() {
   settings = Settings();
   filetext.clear();
   std::string path = settingspath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  notread.clear();
   if (!path.empty()) {
-    std::ifstream file(path, std::ios::binary);
-    if (file) {
-      std::stringstream text;
-      text << file.rdbuf();
-      filetext = text.str();
+    std::string why;
+    gfx::ReadResult got = gfx::readSmallFile(path, SETTINGSMAX, filetext, why);
+    if (got == gfx::READ_OK) {
       parsesettings(filetext, path, settings, std::cerr);
+    } else if (got != gfx::READ_MISSING) {
+      notread = why;
+      std::cerr << "orlena: " << path << " " << why << "; not read, playing with the default settings"
+                << std::endl;
     }
   }
   filesettings = settings;
@@ -178,6 +179,8 @@ bool savesettings(std::string& why) {
   std::string step;
   if (path.empty()) {
     step = "no HOME or XDG_CONFIG_HOME";
+  } else if (!notread.empty()) {
+    step = "it " + notread + " and was not read";
   } else {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);

@@ -1,6 +1,7 @@
 // The player's settings: read at start-up from $XDG_CONFIG_HOME/orlena/settings.ini, changed on
 // the settings screen and written back to the same file.
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -24,6 +25,10 @@ struct Settings {
 };
 extern Settings settings;
 
+// A settings file is a few dozen short lines; anything far past that is not one.
+const size_t SETTINGSMAX = 64 * 1024;
+const size_t SETTINGSLINEMAX = 1024;
+
 // One row per setting: its name in the file, its row on the settings screen and its values.
 // A choice row reads and writes the value names in `values` (null-ended) as the index in
 // `choice`; a key row (values null) reads and writes the key name in keys[key].
@@ -45,7 +50,8 @@ int firstvalue(const SettingRow& row);
 int valuecount(const SettingRow& row);
 
 // Lines "name = value"; blank lines and lines starting with # or ; are skipped. A line not
-// understood is reported on report as "file:line: ... text" and skipped. Returns false when any was.
+// understood is reported on report as "file:line: ... text" and skipped (the first ten named,
+// then a count). Returns false when any was.
 bool parsesettings(const std::string& text, const std::string& file, Settings& out,
                    std::ostream& report);
 // The file's text with the lines of the names whose value differs between was and now given
@@ -54,7 +60,8 @@ bool parsesettings(const std::string& text, const std::string& file, Settings& o
 std::string rewritesettings(const std::string& text, const Settings& was, const Settings& now);
 // $XDG_CONFIG_HOME/orlena/settings.ini, else ~/.config/orlena/settings.ini; empty without either.
 std::string settingspath(const char* xdgconfighome, const char* home);
-// Called by start-up: the defaults, then the file when there is one.
+// Called by start-up: the defaults, then the file when there is one: a regular file of at
+// most SETTINGSMAX bytes, else one line on stderr says why it was not read.
 void loadsettings();
 // Writes the settings changed since they were loaded or last written, durably. When the file
 // cannot be written, why is one line saying so (also on stderr) and the settings stay for the

@@ -1,4 +1,5 @@
 // The castle's eleven doors: their cells and blocks, door strings, and the states their objects start.
+#include "lang/lang.h"
 #include "story/script.h"
 #include "world/world.h"
 
@@ -17,14 +18,14 @@ const DoorRow doortable[] = {
     {11, 32,  8,  8,   0, nullptr},      // 0 front door
     {14, 23,  8,  9,   0, nullptr},      // 1 hall door, left
     {19, 23,  8,  9,   0, nullptr},      // 2 hall door, right
-    {15, 15, 47, 55, 114, "Open Door"},  // 3 treasury
-    {11, 12, 48, 56, 115, "Open Door"},  // 4 torture chamber
-    {13,  6, 49, 57, 116, "Open Door"},  // 5 armory
-    {21,  6, 50, 58, 117, "Open Door"},  // 6 garden
-    {24,  8, 54, 54, 118, "Open Gate"},  // 7 half-way gate
-    {28, 13, 51, 59, 119, "Open Door"},  // 8 kingdom
-    {28, 30, 52, 60, 120, "Open Door"},  // 9 lake
-    {26, 42, 53, 61, 121, "Open Door"},  // 10 final door
+    {15, 15, 47, 55, 114, NC_("label", "Open Door")},  // 3 treasury
+    {11, 12, 48, 56, 115, NC_("label", "Open Door")},  // 4 torture chamber
+    {13,  6, 49, 57, 116, NC_("label", "Open Door")},  // 5 armory
+    {21,  6, 50, 58, 117, NC_("label", "Open Door")},  // 6 garden
+    {24,  8, 54, 54, 118, NC_("label", "Open Gate")},  // 7 half-way gate
+    {28, 13, 51, 59, 119, NC_("label", "Open Door")},  // 8 kingdom
+    {28, 30, 52, 60, 120, NC_("label", "Open Door")},  // 9 lake
+    {26, 42, 53, 61, 121, NC_("label", "Open Door")},  // 10 final door
 };
 const int DOORCOUNT = 11;
 static_assert(sizeof doortable / sizeof doortable[0] == DOORCOUNT, "one row per door");

@@ -6,6 +6,7 @@
 #include "story/game.h"
 #include "story/history.h"
 #include "story/savepoint.h"
+#include "world/renew.h"
 
 gameclass::gameclass()
     : state(1), statedelay(0), nextstate(0), numtriggers(0), numobjects(0), gamemode(0),
@@ -16,10 +17,10 @@ gameclass::gameclass()
 gameclass game;
 
 void resetstory() {
-  game = gameclass();
-  optiondelay = 0;
-  typingpace = PACE_NORMAL;
+  renew(game);
+  resettextbox();
   clearhistory();
+  renew(history);
   savehook = nullptr;
 }
 

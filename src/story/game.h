@@ -103,8 +103,9 @@ extern gameclass game;
 gfx::ColorRGB voicecolour(int speaker, int d);
 extern int optiondelay;
 
-// A new game state and no save hook, as at start-up; part of the program-wide reset.
+// A new game state, no history and no save hook, as at start-up; part of the program-wide reset.
 void resetstory();
+void resettextbox();  // the text boxes' globals, for resetstory
 
 // Free-walking input: the object probes, the walk, the action key on a prompt; called by the
 // frame loop in gamemode 0.

@@ -6,6 +6,7 @@
 #include "render/render.h"
 #include "story/game.h"
 #include "story/history.h"
+#include "world/renew.h"
 
 int optiondelay = 0;
 int typingpace = PACE_NORMAL;
@@ -13,6 +14,14 @@ int typingpace = PACE_NORMAL;
 // Working state of the typed reveal, kept between the lines of one frame's drawing.
 int textdisplaypara = 0;
 std::string tempstring, tempstring2;
+
+void resettextbox() {
+  optiondelay = 0;
+  typingpace = PACE_NORMAL;
+  textdisplaypara = 0;
+  renew(tempstring);
+  renew(tempstring2);
+}
 
 void gameclass::settextbox(const std::string& text, int who, int type, int duration,
                            bool setmode) {

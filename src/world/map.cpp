@@ -2,9 +2,10 @@
 #include "world/world.h"
 
 #include "gfx/datadir.h"
+#include "gfx/files.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 int worldMap[MAPSIZE][MAPSIZE];
 int floorMap[MAPSIZE][MAPSIZE];
@@ -15,7 +16,7 @@ namespace {
 
 // One integer; false at the end of the file or on a token that is no int32.
 // The value is stored only on success, so a bad read leaves the cell as it was.
-bool readint(std::ifstream& in, int& out) {
+bool readint(std::istream& in, int& out) {
   int v;
   if (!(in >> v)) return false;
   out = v;
@@ -23,7 +24,7 @@ bool readint(std::ifstream& in, int& out) {
 }
 
 // File rows run from x = W - 1 down to 0, so the picture in the file is mirrored.
-bool readgrid(std::ifstream& in, int grid[MAPSIZE][MAPSIZE], int w, int h) {
+bool readgrid(std::istream& in, int grid[MAPSIZE][MAPSIZE], int w, int h) {
   for (int r = 0; r < h; r++)
     for (int c = 0; c < w; c++)
       if (!readint(in, grid[w - 1 - c][r])) return false;
@@ -33,11 +34,27 @@ bool readgrid(std::ifstream& in, int grid[MAPSIZE][MAPSIZE], int w, int h) {
 }  // namespace
 
 void loadmapfile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+  std::string bytes, why;
+  gfx::ReadResult got = gfx::readSmallFile(path, MAPFILEMAX, bytes, why);
+  if (got != gfx::READ_OK) {
+    if (got == gfx::READ_NOT_REGULAR || got == gfx::READ_TOO_LARGE)
+      std::printf("the map %s %s\n", path.c_str(), why.c_str());
     std::printf("error loading images\n");
     return;
   }
+  // A line past any a map can need stops the reading there, as a bad token does.
+  for (size_t at = 0, number = 1; at < bytes.size(); number++) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    if (end - at > MAPLINEMAX) {
+      std::printf("the map %s:%zu: a line over %zu bytes; the map stops there\n", path.c_str(), number,
+                  MAPLINEMAX);
+      bytes.resize(at);
+      break;
+    }
+    at = end + 1;
+  }
+  std::istringstream in(bytes);
   int w, h;
   if (!(in >> w >> h)) return;
   if (w < 1 || w > MAPSIZE || h < 1 || h > MAPSIZE) {

@@ -1,6 +1,8 @@
 // The live sprite table. Sprites are picked by texture number, never by index.
 #include "world/sprites.h"
 
+#include <cstring>
+
 spritedata sprite[MAXSPRITES];
 int numsprites = 0;
 
@@ -55,4 +57,7 @@ void removesprites(int texnum) {
   }
 }
 
-void resetworld() { numsprites = 0; }
+void resetworld() {
+  numsprites = 0;
+  std::memset(sprite, 0, sizeof sprite);
+}

@@ -1,5 +1,6 @@
 // The three tile grids and the map file.
 #pragma once
+#include <cstddef>
 #include <string>
 
 const int MAPSIZE = 200;
@@ -29,8 +30,13 @@ inline void setfloor(MapCell c, int floor) { floorMap[c.x][c.y] = floor; }
 
 // Reads "data/maps/" + name + ".map" from the data folder. Called when a game starts.
 void loadmap(const std::string& name);
+// A map of three full grids with three-digit tiles is about 480 KB, the game's own 244 KB; its
+// longest line is a row of 200 tiles, under 500 bytes.
+const size_t MAPFILEMAX = 1024 * 1024;
+const size_t MAPLINEMAX = 4096;
 // Reads one map file by path; loadmap and the map tools call it. A header with a
-// size outside 1..200 is refused with a message and nothing is changed.
+// size outside 1..200 is refused with a message and nothing is changed. A file that is no
+// regular file or over MAPFILEMAX is not read; a line over MAPLINEMAX ends the reading there.
 void loadmapfile(const std::string& path);
 // Walkable: no wall and no lake water. False outside the grids.
 bool canmove(int x, int y);

@@ -102,7 +102,7 @@ inline void startprogram(const char* folder = "playthrough") {
   fs::path repo = fs::current_path();
   fs::path dir = playfolder(folder);
   fs::create_directories(dir / "data");
-  for (const char* sub : {"maps", "graphics", "sound"})
+  for (const char* sub : {"maps", "graphics", "sound", "lang"})
     fs::create_directory_symlink(repo / "data" / sub, dir / "data" / sub);
   fs::current_path(dir);
   gfx::screen(320, 240, false, "t");

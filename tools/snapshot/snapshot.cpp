@@ -5,6 +5,8 @@
 // set-up does, before the pose is taken, so the place is dressed as the story has it.
 // --map looks once round from the pose and then shows the map of what was seen over the view.
 // --title draws the title screen instead, with 2 items (START) or 3 (NEW GAME, CONTINUE).
+// --box S then opens the box of state S, typed out, over the view; --language CODE shows the
+// words in that language (a catalog in data/lang).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include "audio/audio.h"
 #include "cli.h"
+#include "lang/lang.h"
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
@@ -91,14 +94,17 @@ int titleshot(int argc, char** argv, const char* usage) {
 int main(int argc, char** argv) {
   const char* usage =
       "usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B] [--map]\n"
+      "                [--box S] [--language CODE]\n"
       "       snapshot out.png --title ITEMS\n";
   if (int status = checkoptions(argc, argv, usage,
-                                {"--state", "--frames", "--backdrop", "--map", "--title"});
+                                {"--state", "--frames", "--backdrop", "--map", "--title", "--box",
+                                 "--language"});
       status >= 0)
     return status;
   if (argc >= 3 && std::string(argv[2]) == "--title") return titleshot(argc, argv, usage);
   double x, y, a;
-  int state = -1, frames = 600, sky = -1;
+  int state = -1, frames = 600, sky = -1, box = -1;
+  std::string language = "en";
   bool showmap = false;
   std::vector<std::string> rooms;
   bool ok = argc >= 5 && number(argv[2], x) && number(argv[3], y) && number(argv[4], a);
@@ -108,6 +114,10 @@ int main(int argc, char** argv) {
       ok = i + 1 < argc && whole(argv[++i], state);
     else if (arg == "--frames")
       ok = i + 1 < argc && whole(argv[++i], frames);
+    else if (arg == "--box")
+      ok = i + 1 < argc && whole(argv[++i], box);
+    else if (arg == "--language" && i + 1 < argc)
+      language = argv[++i];
     else if (arg == "--map")
       showmap = true;
     else if (arg == "--backdrop")
@@ -128,6 +138,7 @@ int main(int argc, char** argv) {
   loadmap("level1");
   resetprogram();
   savehook = nullptr;  // a snapshot leaves the player's save file alone
+  if (!loadlanguage(language)) return 1;
   if (state >= 0) {
     init_sound();  // the script places and starts sounds
     int ran = runscript(state, frames);
@@ -137,6 +148,13 @@ int main(int argc, char** argv) {
   standat(x, y, a);
   if (sky >= 0) backdrop = sky;
   rendermode = 0;
+  if (box >= 0) {
+    if (state < 0) init_sound();
+    game.state = box;
+    game.updatestate();
+    game.textcount = 100000;  // every letter typed
+    game.choice = 0;
+  }
   // The first frame lays the backdrop into the buffer; the second shows it where the world is open.
   gamerender();
   gamerender();

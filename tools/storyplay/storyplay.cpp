@@ -1,8 +1,9 @@
 // Plays the story from a new game to the end screen with the play-through bot, as the
 // play-through test does, and prints a line per chapter and then "played <chapters>; <N>
 // frames". The browser check compares that last line with the native one: the same frames
-// mean the story took the same course. Exits 0 only at the end screen with nothing failed.
-// Usage: storyplay   (run from the repository root, which holds data/)
+// mean the story took the same course, and so do the same frames in every language. Exits 0
+// only at the end screen with nothing failed.
+// Usage: storyplay [--language CODE]   (run from the repository root, which holds data/)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "lang/lang.h"
 #include "playthrough_story.h"
 
 namespace {
@@ -37,9 +39,12 @@ std::vector<std::string> expectedsaves() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* usage = "usage: storyplay   (run from the repository root)\n";
-  if (int status = checkoptions(argc, argv, usage); status >= 0) return status;
-  if (argc > 1) return badusage(usage);
+  const char* usage =
+      "usage: storyplay [--language CODE]   (run from the repository root; CODE as in data/lang)\n";
+  if (int status = checkoptions(argc, argv, usage, {"--language"}); status >= 0) return status;
+  std::string language = "en";
+  if (argc == 3 && std::string(argv[1]) == "--language") language = argv[2];
+  else if (argc > 1) return badusage(usage);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -48,6 +53,10 @@ int main(int argc, char** argv) {
   startprogram("storyplay");  // moves into a scratch folder of its own, so the save file is ours
   resetprogram();
   std::filesystem::remove("data/save.dat");
+  if (!loadlanguage(language)) return 1;
+  // Boxes show whole at once, so that the frames count the story's course and not the length of
+  // its words: every language plays the same frames.
+  typingpace = PACE_INSTANT;
   startgame(1);
   Bot bot;
   const std::vector<std::string> played = playstory(bot, [&](const ChapterPlay& c) {

@@ -201,6 +201,9 @@ var Module = {
   printErr(line) { console.warn(line); },
   setStatus: showstatus,
   preRun: [() => {
+    // The game picks its language from LANGUAGE as on a desktop: here the browser's own list.
+    if (typeof ENV !== 'undefined')
+      ENV.LANGUAGE = (navigator.languages || [navigator.language || 'en']).join(':');
     const ini = settingsfile();
     if (ini) {
       FS.mkdirTree(SETTINGSDIR);
