@@ -30,16 +30,18 @@ cleanup() { for p in $PIDS; do kill "$p" 2>/dev/null || true; done; rm -rf "$WOR
 trap cleanup EXIT INT TERM
 gcc -shared -fPIC -O2 -o "$WORK/pacelog.so" tools/web/pacelog.c -ldl
 
-# Native, in a window on a display of its own, with a fresh home (no save: START).
+# Native, in a window on a display of its own, on the data through a folder of its own so no
+# save is found (START, as in a fresh browser) and none is left behind.
 exec 3>"$WORK/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 PIDS="$!"
 for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$WORK/display")"
-mkdir -p "$WORK/home"
+mkdir -p "$WORK/home" "$WORK/data"
+for d in data/*/; do ln -s "$ROOT/$d" "$WORK/data/$(basename "$d")"; done
 HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data" XDG_CONFIG_HOME="$WORK/home/config" \
   ORLENA_PACELOG="$WORK/native.txt" LD_PRELOAD="$WORK/pacelog.so" \
-  build/orlena --window >/dev/null 2>&1 &
+  build/orlena --window --data "$WORK/data" >/dev/null 2>&1 &
 GAME=$!
 PIDS="$PIDS $GAME"
 sleep 4  # the intro, then the title
