@@ -5,7 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 out=${1:?usage: sh fuzz/seeds.sh OUT}
 rm -rf "$out"
-mkdir -p "$out/map" "$out/png" "$out/save" "$out/base64" "$out/sound"
+mkdir -p "$out/map" "$out/png" "$out/save" "$out/base64" "$out/sound" "$out/settings"
 
 # Maps: the real file's first rows, and an 8 by 8 corner of each of its three grids.
 head -c 2048 data/maps/level1.map > "$out/map/start"
@@ -35,3 +35,7 @@ base64 "$(ls -S data/graphics/*.png | tail -n 1)" > "$out/base64/texture"
 head -c 4096 data/sound/dooropen.wav > "$out/sound/door.wav"
 head -c 6144 data/sound/clocktick.ogg > "$out/sound/tick.ogg"
 head -c 6144 data/sound/0.ogg > "$out/sound/title.ogg"
+
+# Settings: every setting once, with comments, CRLF and a line not understood.
+printf '# mine\ncaptions = on\r\ntext_speed = fast\nscale=3\nfullscreen = off\nread_aloud = on\nlanguage = 0\nkey_forward = w\nkey_history = pad_north\nvolume = 3\n' > "$out/settings/all"
+printf 'scale = 4\nscale = 9\n; old\n' > "$out/settings/twice"

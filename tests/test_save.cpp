@@ -143,6 +143,50 @@ TEST_F(SaveFile, PerUserSaveMakesItsFolder) {
   savefolderismine = false;
 }
 
+// When the per-user folder cannot be made, the message names that folder and its cause, not
+// the save file's missing folder; with no place at all it says so once and plays on.
+TEST_F(SaveFile, PerUserFolderThatCannotBeMadeIsNamed) {
+  std::string keep = savefile;
+  std::string here = std::filesystem::current_path().string();
+  std::ofstream(here + "/share");  // a file where the data folder should be: even root cannot
+  struct { std::string save; std::string want; } cases[] = {
+      {here + "/share/orlena/save.dat", "could not make " + here + "/share/orlena: Not a directory"},
+      {"", "no HOME or XDG_DATA_HOME"},
+  };
+  if (geteuid() != 0) {  // root may write into a read-only folder
+    std::filesystem::create_directory(here + "/ro");
+    std::filesystem::permissions(here + "/ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.save);
+    savefile = c.save;
+    savefolderismine = true;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    savestate(1500);
+    savestate(1700);
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.want), std::string::npos) << err;
+    EXPECT_EQ(continuestate, 1700) << "play goes on";
+    if (c.save.empty()) {
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "said once: " << err;
+      EXPECT_FALSE(std::filesystem::exists("seen.dat"));
+    }
+  }
+  if (geteuid() != 0) {
+    savefile = here + "/ro/orlena/save.dat";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    savestate(1500);
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("could not make " + here + "/ro/orlena: Permission denied"), std::string::npos) << err;
+  }
+  savefile = keep;
+  savefolderismine = false;
+}
+
 // The map's seen cells go beside the save and come back whole; anything else reads as none.
 TEST_F(SaveFile, SeenCellsComeBackAndADamagedFileIsNothingSeen) {
   auto markone = [] {

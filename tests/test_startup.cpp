@@ -141,17 +141,19 @@ TEST_F(DataSearch, FirstPlaceHoldingTheMapWinsAndDecidesTheSave) {
   };
   std::string d = dir;
   Case cases[] = {
-      {"option first",          d + "/opt", d + "/env", d + "/installed", false, "", d + "/home", d + "/opt", d + "/opt/save.dat", false},
-      {"option empty of data",  d + "/empty", d + "/env", d + "/installed", false, "", d + "/home", d + "/env", d + "/env/save.dat", false},
-      {"environment next",      "", d + "/env", d + "/installed", false, "", d + "/home", d + "/env", d + "/env/save.dat", false},
+      {"option first",          d + "/opt", d + "/env", d + "/installed", false, "", d + "/home", d + "/opt", d + "/home/.local/share/orlena/save.dat", true},
+      {"option empty of data",  d + "/empty", d + "/env", d + "/installed", false, "", d + "/home", d + "/env", d + "/home/.local/share/orlena/save.dat", true},
+      {"environment next",      "", d + "/env", d + "/installed", false, d + "/xdg", d + "/home", d + "/env", d + "/xdg/orlena/save.dat", true},
       {"the repository's data", "", "", d + "/installed", false, "", d + "/home", "data", "data/save.dat", false},
       {"installed, XDG set",    "", "", d + "/installed", true, d + "/xdg", d + "/home", d + "/installed", d + "/xdg/orlena/save.dat", true},
       {"installed, home only",  "", "", d + "/installed", true, "", d + "/home", d + "/installed", d + "/home/.local/share/orlena/save.dat", true},
       {"relative XDG ignored",  "", "", d + "/installed", true, "rel", d + "/home", d + "/installed", d + "/home/.local/share/orlena/save.dat", true},
+      {"./data is the installed data", "", "", d + "/installed", true, "", d + "/home", "data", d + "/home/.local/share/orlena/save.dat", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.removehere) fs::remove_all(dir + "/here/data");
+    if (std::string(c.name) == "./data is the installed data") fs::create_directory_symlink(dir + "/installed", dir + "/here/data");
     env("ORLENA_DATA", c.orlenadata);
     env("XDG_DATA_HOME", c.xdg);
     env("HOME", c.home);
@@ -188,15 +190,17 @@ TEST_F(DataSearch, TheWholeProgramStopsWithStatusOneWithoutData) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no game data"), std::string::npos);
 }
 
-TEST(SaveLocation, ReadOnlyDataKeepsTheSavePerUser) {
+TEST(SaveLocation, OnlyTheWorkingFolderDataHoldsTheSave) {
   struct { DataOrigin origin; bool writable; const char* xdg; const char* home; std::string want; } cases[] = {
       {DATA_HERE,        true,  "/x", "/h", "/d/save.dat"},
-      {DATA_OPTION,      true,  "/x", "/h", "/d/save.dat"},
-      {DATA_ENVIRONMENT, false, "/x", "/h", "/x/orlena/save.dat"},
+      {DATA_HERE,        false, "/x", "/h", "/x/orlena/save.dat"},
+      {DATA_OPTION,      true,  "/x", "/h", "/x/orlena/save.dat"},
+      {DATA_ENVIRONMENT, true,  nullptr, "/h", "/h/.local/share/orlena/save.dat"},
       {DATA_OPTION,      false, nullptr, "/h", "/h/.local/share/orlena/save.dat"},
-      {DATA_INSTALLED,   true,  "/x", "/h", "/x/orlena/save.dat"},
+      {DATA_INSTALLED,   true,  "/x", "/h", "/x/orlena/save.dat"},  // root may write there: still not
       {DATA_INSTALLED,   false, "", "/h", "/h/.local/share/orlena/save.dat"},
-      {DATA_INSTALLED,   false, nullptr, nullptr, "/d/save.dat"},  // nowhere else to go: it fails and says so
+      {DATA_INSTALLED,   true,  nullptr, nullptr, ""},  // nowhere to go: no save, and it says so
+      {DATA_HERE,        false, "rel", "", ""},
   };
   for (auto& c : cases)
     EXPECT_EQ(savelocation({"/d", c.origin}, c.writable, c.xdg, c.home), c.want) << c.origin << c.writable;

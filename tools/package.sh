@@ -12,7 +12,7 @@ CFLAGS="-O2 -g -D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
 CXXFLAGS="-O2 -g -D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
 LDFLAGS="-Wl,-z,relro -Wl,-z,now" \
   cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr
-cmake --build build-deb -j"$(nproc)" --target orlena distfiles
+cmake --build build-deb -j"${JOBS:-$(nproc)}" --target orlena distfiles
 (cd build-deb && cpack -G DEB)
 if command -v lintian >/dev/null; then
   lintian --fail-on error build-deb/orlena_*_amd64.deb

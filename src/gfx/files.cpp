@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -51,10 +52,15 @@ ReadResult readSmallFile(const std::string& path, size_t limit, std::string& byt
     return READ_TOO_LARGE;
   }
   // The size can change under us (or be reported as 0, as in /proc): read to the end, but
-  // never past the cap.
-  std::string buffer(limit + 1, '\0');
+  // never past the cap. The buffer starts at the size reported, not at the cap.
+  std::string buffer;
   size_t got = 0;
-  while (got < buffer.size()) {
+  for (;;) {
+    if (got == buffer.size()) {
+      if (got > limit) break;
+      size_t grow = std::max<size_t>(size_t(st.st_size) + 1, 4096);
+      buffer.resize(std::min(limit + 1, got + grow));
+    }
     ssize_t n = read(fd, &buffer[got], buffer.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

@@ -8,6 +8,7 @@
 #include "audio/captions.h"
 #include "audio/readaloud.h"
 #include "gfx/gfx.h"
+#include "gfx/signals.h"
 #include "lang/lang.h"
 #include "player/player.h"
 #include "render/render.h"
@@ -39,7 +40,7 @@ static void endscreen() {
 }
 
 void framelooprun() {
-  while (!gfx::done(!historyholdsescape(), true)) {
+  while (!gfx::stopSignal() && !gfx::done(!historyholdsescape(), true)) {
     fps.start();
     if (historyopen) {
       historyframe();  // play waits: no input, no script step, no triggers
@@ -153,6 +154,7 @@ int SDL_main(int argc, char** argv) {
   bool fullscreen = settings.fullscreen && !options.window && !options.scale;
   gfx::setWindowScale(options.scale ? options.scale : settings.scale);
   gfx::screen(320, 240, fullscreen, "Orlena");
+  gfx::catchStopSignals();  // after the screen: SDL sets its own handlers as it opens
   gfx::redraw();
   // The intro shows first: the sounds and textures, needed only later, load while it stays up.
   drawintro();
@@ -176,5 +178,6 @@ int SDL_main(int argc, char** argv) {
   }
   release_sound();
   removescratchsave();
+  if (gfx::stopSignal()) gfx::endBySignal();
   return 0;
 }

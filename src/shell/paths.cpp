@@ -29,11 +29,18 @@ bool holdsdata(const std::string& dir) {
 
 std::string savelocation(const DataPlace& data, bool writable, const char* xdgdatahome,
                          const char* home) {
-  if (data.origin != DATA_INSTALLED && writable) return data.dir + "/save.dat";
+  if (data.origin == DATA_HERE && writable) return data.dir + "/save.dat";
   // The base directory spec ignores a relative XDG_DATA_HOME.
   if (xdgdatahome && xdgdatahome[0] == '/') return std::string(xdgdatahome) + "/orlena/save.dat";
   if (home && *home) return std::string(home) + "/.local/share/orlena/save.dat";
-  return data.dir + "/save.dat";
+  return "";
+}
+
+// Two names for one folder: ./data may be a link to the installed data.
+static bool samefolder(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 std::string installeddata(const std::string& builtin) {
@@ -53,8 +60,11 @@ bool choosedata(const std::string& option, const std::string& installed) {
   for (const DataPlace& place : places) {
     if (!holdsdata(place.dir)) continue;
     gfx::datadir = place.dir;
+    DataPlace chosen = place;
+    if (chosen.origin == DATA_HERE && !installed.empty() && samefolder(chosen.dir, installed))
+      chosen.origin = DATA_INSTALLED;
     bool writable = access(place.dir.c_str(), W_OK) == 0;
-    savefile = savelocation(place, writable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    savefile = savelocation(chosen, writable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     savefolderismine = savefile != place.dir + "/save.dat";
     return true;
   }

@@ -21,14 +21,15 @@ bool holdsdata(const std::string& dir);
 // install moved to another prefix still finds its data; else the prefix chosen at build time.
 std::string installeddata(const std::string& builtin);
 
-// Installed data, or a data folder the game may not write, keeps the save per user:
-// $XDG_DATA_HOME/orlena/save.dat, else ~/.local/share/orlena/save.dat. Otherwise the save sits
-// beside the data as <data>/save.dat, as when playing from the repository.
+// The save sits beside the data (<data>/save.dat) only for the working folder's own data/, when
+// the game may write there: playing from the repository. Any other data, installed above all,
+// never holds a save, whoever runs the game: it is kept per user, in
+// $XDG_DATA_HOME/orlena/save.dat, else ~/.local/share/orlena/save.dat; with neither, nowhere ("").
 std::string savelocation(const DataPlace& data, bool writable, const char* xdgdatahome,
                          const char* home);
 
 // Chosen at start-up; savestate creates the save's folder when it lives per user.
-extern std::string savefile;          // "data/save.dat" unless start-up chose another
+extern std::string savefile;          // "data/save.dat" unless start-up chose another; "" for none
 extern bool savefolderismine;         // the save's folder may be created
 
 // Called by start-up: sets gfx::datadir, savefile and savefolderismine from the first place

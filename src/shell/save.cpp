@@ -97,16 +97,26 @@ void savestate(int s) {
   std::cout << "SAVING AT STATE " << s << std::endl;
   continuestate = s;
   std::string why;
-  if (savefolderismine) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(savefile).parent_path(), ec);
-  }
-  if (!writedurably(savefile, std::to_string(s), why)) {
-    std::cerr << "orlena: could not write the save file " << savefile << " (" << why
-              << "); playing on without saving" << std::endl;
+  if (savefile.empty()) {
+    static bool told = false;
+    if (!told)
+      std::cerr << "orlena: no HOME or XDG_DATA_HOME to keep the save in; playing on without saving"
+                << std::endl;
+    told = true;
     return;
   }
-  saveseen();
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(savefile).parent_path();
+  if (savefolderismine) std::filesystem::create_directories(folder, ec);
+  // The folder's own failure is the cause worth naming, not the missing file it leads to.
+  if (ec) {
+    why = "could not make " + folder.string() + ": " + ec.message();
+  } else if (writedurably(savefile, std::to_string(s), why)) {
+    saveseen();
+    return;
+  }
+  std::cerr << "orlena: could not write the save file " << savefile << " (" << why
+            << "); playing on without saving" << std::endl;
 }
 
 static std::string scratchfolder;

@@ -78,6 +78,7 @@ bool readsmallfile(const std::string& path, size_t most, std::string& bytes) {
 }
 
 void saveseen() {
+  if (savefile.empty()) return;  // no place for a save: none for the seen cells either
   std::string why;
   const std::string path = seenlocation(savefile);
   if (!writedurably(path, seenfilebytes(seenbytes()), why))
@@ -86,6 +87,10 @@ void saveseen() {
 }
 
 void loadseen() {
+  if (savefile.empty()) {
+    clearseen();
+    return;
+  }
   std::string bytes, cells;
   if (readsmallfile(seenlocation(savefile), size_t(SEENBYTES) + 64, bytes) && parseseen(bytes, cells))
     setseen(cells);

@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
+#include "gfx/signals.h"
 #include "lang/lang.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -84,6 +85,7 @@ void titleframe(int selection, int& shown) {
 }
 
 bool titleloop() {
+  if (gfx::stopSignal()) return false;
   loadcontinue();
   stopchannels();
   selectcount = continuestate > 1 ? 3 : 2;
@@ -92,7 +94,7 @@ bool titleloop() {
   int shown = -1;  // what is on screen: the selection, or 10 + the question's choice
   bool asking = false;
   int choice = 1;
-  for (;;) {
+  while (!gfx::stopSignal()) {
     fps.start();
     if (asking) {
       if (shown != 10 + choice) drawtitlequestion(selection, choice);
@@ -137,4 +139,5 @@ bool titleloop() {
     }
     if (fps.get_ticks() <= 32) gfx::delay(uint32_t(33 - fps.get_ticks()));
   }
+  return false;
 }
