@@ -192,6 +192,28 @@ TEST_F(Game, VolumesScaleTheirOwnSoundsAtOnce) {
   setvolume(VOLUME_MUSIC, 10);
 }
 
+// While a box is open the prisoner's cries step back 12 dB, gliding over a quarter of a second, and
+// come back once it closes; placed again under an open box they stay back.
+TEST_F(Game, ThePrisonersCriesStepBackUnderABox) {
+  set_playerpos(40.5f, 40.5f, -1, 0);
+  place_sound(SOUND_PRISONER, 41.5f, 40.5f);
+  activate_sound(SOUND_PRISONER);
+  auto level = [&](Mix m, double from, double to) { return m.rms(int(from * m.rate), int(to * m.rate)); };
+  double open = level(mix(0.3), 0.1, 0.3);
+  ASSERT_GT(open, 0.01);
+  sound_boxopen(true);
+  Mix down = mix(0.6);
+  EXPECT_GT(level(down, 0.0, 0.02), 0.8 * open) << "no step";
+  EXPECT_NEAR(level(down, 0.3, 0.6) / open, 0.25, 0.02);
+  place_sound(SOUND_PRISONER, 41.5f, 40.5f);
+  activate_sound(SOUND_PRISONER);
+  EXPECT_NEAR(after_fade(mix(0.3)) / open, 0.25, 0.02) << "placed again under the box";
+  sound_boxopen(false);
+  Mix up = mix(0.6);
+  EXPECT_LT(level(up, 0.0, 0.02), 0.5 * open) << "no step";
+  EXPECT_NEAR(level(up, 0.3, 0.6) / open, 1.0, 0.03);
+}
+
 TEST_F(Game, NearerIsLouder) {
   set_playerpos(40.5f, 40.5f, -1, 0);
   auto level = [&](float d) {
@@ -231,7 +253,7 @@ TEST_F(Game, StoppedSoundsStaySilentUntilPlacedAgain) {
   place_sound(0, 41.5f, 40.5f);
   EXPECT_LT(after_fade(mix(0.1)), SILENT) << "placed, still paused";
   activate_sound(0);
-  EXPECT_GT(mix(0.1).rms(), 0.1);
+  EXPECT_GT(mix(0.1).rms(), 0.04) << "his cries sit at half volume";
   deactivate_sound(0);
   activate_sound(0);
   EXPECT_LT(after_fade(mix(0.1)), SILENT) << "deactivated is stopped too";
