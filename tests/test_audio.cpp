@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -190,6 +191,49 @@ TEST_F(Game, VolumesScaleTheirOwnSoundsAtOnce) {
   setvolume(VOLUME_MUSIC, -3);
   EXPECT_EQ(getvolume(VOLUME_MUSIC), 0);
   setvolume(VOLUME_MUSIC, 10);
+}
+
+// A voice's endless tone, standing in for speech.
+int voicetone(void*, short* out, int frames) {
+  for (int i = 0; i < frames; i++) out[i] = short(8000 * ((i / 20) % 2 ? 1 : -1));
+  return frames;
+}
+
+// Under a playing voice the music and the effects step back 5 dB, and come back after it; with
+// ducking off they stay where they are.
+TEST_F(Game, MusicAndEffectsStepBackUnderAVoice) {
+  FMOD_CREATESOUNDEXINFO ex = {1, 22050, 1024, voicetone, nullptr};
+  FMOD_SOUND* voice = nullptr;
+  ASSERT_EQ(FMOD_System_CreateSound(fmod_system, nullptr, FMOD_2D | FMOD_OPENUSER, &ex, &voice), FMOD_OK);
+  set_playerpos(40.5f, 40.5f, -1, 0);
+  for (bool ducking : {true, false}) {
+    SCOPED_TRACE(ducking ? "ducking on" : "ducking off");
+    setmusicducking(ducking);
+    for (bool music : {true, false}) {
+      if (music) {
+        play_effect(CUE_TITLE);
+      } else {
+        place_sound(SOUND_CLOCK, 41.5f, 40.5f);
+        activate_sound(SOUND_CLOCK);
+      }
+      double before = mix(0.5).rms();
+      FMOD_CHANNEL* v = nullptr;
+      FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, voice, true, &v);
+      joinvolumegroup(v, VOLUME_VOICES);
+      FMOD_Channel_SetVolume(v, 0.0f);  // only what it does to the others is heard
+      FMOD_Channel_SetPaused(v, false);
+      mix(0.3);
+      double under = mix(0.5).rms();
+      EXPECT_NEAR(20 * std::log10(under / before), ducking ? -5.0 : 0.0, 0.3) << (music ? "music" : "effect");
+      FMOD_Channel_Stop(v);
+      mix(0.5);
+      EXPECT_NEAR(mix(0.5).rms() / before, 1.0, 0.03) << "back after the voice";
+      stopchannels();
+      mix(SETTLESECONDS);
+    }
+  }
+  setmusicducking(true);
+  FMOD_Sound_Release(voice);
 }
 
 // While a box is open the prisoner's cries step back 12 dB, gliding over a quarter of a second, and
