@@ -7,6 +7,12 @@ set(ORLENA_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
 set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "" FORCE)
 set(WEB_DATADIR /usr/share/games/orlena)
 set(WEB_FLAGS -O2 -sUSE_SDL=1)
+# The renderer's SSE2 passes as WebAssembly SIMD, through Emscripten's SSE2 headers: off until
+# measured faster (tools/web/bench.sh with a build of each).
+option(ORLENA_WEB_SIMD "Build the SSE2 passes as WebAssembly SIMD" OFF)
+if(ORLENA_WEB_SIMD)
+  list(APPEND WEB_FLAGS -msimd128 -msse2)
+endif()
 
 file(GLOB SOUNDLIB_SOURCES CONFIGURE_DEPENDS src/soundlib/*.cpp)
 add_library(soundlib STATIC ${SOUNDLIB_SOURCES})
@@ -36,7 +42,8 @@ set(WEB_LIBS -L${ORLENA_WEB_PREFIX}/lib -lsndfile -lFLAC -lvorbisenc -lvorbis -l
 # The game's loop blocks and sleeps in SDL_Delay: Asyncify turns each sleep into a return
 # to the browser.
 set(WEB_LINK ${WEB_FLAGS} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=1)
+  -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=1
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/tools/web/sleep.js")
 target_link_libraries(orlena PRIVATE orlenacore ${WEB_LIBS} -lidbfs.js)
 target_link_options(orlena PRIVATE ${WEB_LINK}
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
@@ -64,7 +71,17 @@ foreach(d maps graphics sound lang)
   list(APPEND STORY_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${d}@/data/${d}")
 endforeach()
 target_link_options(storyplay PRIVATE ${WEB_LINK} ${STORY_PACK})
-# The page and its script beside the game.
-foreach(f index.html page.js bench.html storyplay.html)
+# The page, its script, its offline worker and manifest beside the game, with the desktop's
+# icons for the tab and the installed app.
+foreach(f index.html page.js sw.js manifest.webmanifest bench.html storyplay.html)
   configure_file(${CMAKE_SOURCE_DIR}/tools/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/dist/icons/32x32/orlena.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)
+foreach(size 48 128 256)
+  configure_file(${CMAKE_SOURCE_DIR}/dist/icons/${size}x${size}/orlena.png
+    ${CMAKE_BINARY_DIR}/icon-${size}.png COPYONLY)
+endforeach()
+# A change to the page's sleep links the programs again.
+foreach(t orlena framebench storyplay)
+  set_property(TARGET ${t} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/sleep.js)
 endforeach()

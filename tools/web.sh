@@ -1,21 +1,35 @@
 #!/bin/sh
-# Builds the game for the browser into build-web/game/ and serves it on http://127.0.0.1:8000/.
-# Installs what that needs first (Emscripten, Chromium for the test, a deb-src entry for the
-# libraries' Debian sources). With --build-only it stops after the build.
+# Builds the game for the browser into build-web/game/ and serves its page on
+# http://127.0.0.1:8000/ (another port with --port N). Installs what the build needs first
+# (Emscripten, and a deb-src entry for the libraries' Debian sources). With --build-only it
+# stops after the build. The browser checks (tools/web/test.sh) install Chromium themselves.
 set -e
 cd "$(dirname "$0")/.."
+PORT=8000
+BUILDONLY=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-only) BUILDONLY=1 ;;
+    --port) [ -n "$2" ] || { echo "web: --port needs a number" >&2; exit 2; }; PORT=$2; shift ;;
+    --port=*) PORT=${1#--port=} ;;
+    *) echo "usage: sh tools/web.sh [--build-only] [--port N]" >&2; exit 2 ;;
+  esac
+  shift
+done
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
+# Another apt (an update in the background) may hold the lock for a while: wait for it.
+APT="$SUDO apt-get -o DPkg::Lock::Timeout=600"
 
-PKGS="emscripten node-acorn chromium python3 cmake make dpkg-dev"
+PKGS="emscripten node-acorn python3 cmake make dpkg-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 if [ -n "$missing" ]; then
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends $missing
+  $APT update -q
+  $APT install -y -q --no-install-recommends $missing
 fi
 
 # The libraries are built from Debian's own sources, which apt fetches only with a deb-src entry.
@@ -24,14 +38,16 @@ if ! apt-cache showsrc libpng1.6 2>/dev/null | grep -q '^Package:'; then
   printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" \
     "Suites: bookworm bookworm-updates" "Components: main" \
     "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $SUDO tee "$SRC" >/dev/null
-  if ! $SUDO apt-get update -q; then
+  if ! $APT update -q; then
     $SUDO rm -f "$SRC"  # never leave apt with a source it refuses
-    $SUDO apt-get update -q || true
+    $APT update -q || true
     echo "web: could not add the Debian source entry" >&2
     exit 1
   fi
 fi
 
+# At most 8 jobs: the machine is shared with other builds.
+JOBS=$(nproc); [ "$JOBS" -gt 8 ] && JOBS=8
 sh tools/web/deps.sh
 
 # Debian's emscripten needs its JavaScript helpers from there when node is not Debian's own;
@@ -40,8 +56,7 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 export NODE_OPTIONS="--no-experimental-fetch"
 emcmake cmake -S . -B build-web/game -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
-cmake --build build-web/game -j"$(nproc)"
+cmake --build build-web/game -j"$JOBS"
 
-[ "$1" = "--build-only" ] && exit 0
-echo "web: the game is at http://127.0.0.1:8000/ (Ctrl+C stops the server)"
-exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/game
+[ -n "$BUILDONLY" ] && exit 0
+exec python3 tools/web/serve.py --port "$PORT" build-web/game

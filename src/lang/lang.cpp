@@ -319,3 +319,13 @@ std::string lowered(const std::string& s) {
   }
   return out;
 }
+
+std::string raised(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    uint32_t cp = nextpoint(s, i);
+    if ((cp >= 'a' && cp <= 'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) cp -= 32;
+    putpoint(out, cp);
+  }
+  return out;
+}

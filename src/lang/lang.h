@@ -29,6 +29,7 @@ std::vector<std::string> boxtext(int state, const std::vector<std::string>& line
 std::vector<std::string> wraptext(const std::string& text, size_t width);
 size_t letters(const std::string& utf8);  // code points
 std::string lowered(const std::string& utf8);  // A-Z and the accented capitals of Latin-1
+std::string raised(const std::string& utf8);   // a-z and the accented small letters of Latin-1
 
 // UTF-8 and the font's bytes (the 8x8 font follows code page 437). A letter the font lacks
 // becomes '?' and sets *missing when given.

@@ -12,6 +12,7 @@
 
 #include "gfx/files.h"
 #include "gfx/gfx.h"
+#include "lang/lang.h"
 #include "shell/pairs.h"
 #include "shell/shell.h"
 
@@ -19,44 +20,44 @@ Settings settings;
 
 namespace {
 
-const char* const onoff[] = {"off", "on", nullptr};
-const char* const speeds[] = {"slow", "normal", "fast", "instant", nullptr};
-const char* const rates[] = {"slow", "normal", "fast", "faster", nullptr};
+const char* const onoff[] = {NC_("value", "off"), NC_("value", "on"), nullptr};
+const char* const speeds[] = {NC_("value", "slow"), NC_("value", "normal"), NC_("value", "fast"), NC_("value", "instant"), nullptr};
+const char* const rates[] = {NC_("value", "slow"), NC_("value", "normal"), NC_("value", "fast"), NC_("value", "faster"), nullptr};
 const char* const levels[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", nullptr};
-const char* const leavings[] = {"escape", "ask", nullptr};
+const char* const leavings[] = {NC_("value", "escape"), NC_("value", "ask"), nullptr};
 const char* const scales[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", nullptr};  // from 1
-const char* const languages[] = {"auto", "en", "de", "fr", nullptr};  // auto: as the desktop is
+const char* const languages[] = {NC_("value", "auto"), "en", "de", "fr", nullptr};  // auto: as the desktop is
 
 }  // namespace
 
 // A new setting is a field in Settings and a line here; the screen shows the rows in this order.
 const SettingRow settingtable[] = {
-    {"text_speed",  "Text speed",    speeds, &Settings::text_speed, -1},
-    {"captions",    "Captions",      onoff,  &Settings::captions,   -1},
-    {"read_aloud",  "Read aloud",    onoff,  &Settings::read_aloud, -1},
-    {"read_aloud_rate", "Reading pace", rates, &Settings::read_aloud_rate, -1},
-    {"volume_master",  "Volume",         levels, &Settings::volume_master,  -1},
-    {"volume_music",   "Music volume",   levels, &Settings::volume_music,   -1},
-    {"volume_effects", "Effects volume", levels, &Settings::volume_effects, -1},
-    {"volume_voices",  "Voices volume",  levels, &Settings::volume_voices,  -1},
-    {"duck_music",     "Music under voices", onoff, &Settings::duck_music, -1},
-    {"fullscreen",  "Full screen",   onoff,  &Settings::fullscreen, -1},
-    {"scale",       "Window scale",  scales, &Settings::scale,      -1},
-    {"high_contrast", "High contrast", onoff, &Settings::high_contrast, -1},
-    {"speaker_names", "Speaker names", onoff, &Settings::speaker_names, -1},
-    {"chapter_titles", "Chapter titles", onoff, &Settings::chapter_titles, -1},
-    {"leaving",     "Leaving",       leavings, &Settings::leaving,  -1},
-    {"language",    "Language",      languages, &Settings::language, -1},
-    {"map_marks",   "Map marks",     onoff,  &Settings::map_marks,  -1},
-    {"box_waiting_mark", "Box waiting mark", onoff, &Settings::box_waiting_mark, -1},
-    {"key_forward", "Key forward",   nullptr, nullptr, KEY_FORWARD},
-    {"key_back",    "Key back",      nullptr, nullptr, KEY_BACK},
-    {"key_left",    "Key left",      nullptr, nullptr, KEY_LEFT},
-    {"key_right",   "Key right",     nullptr, nullptr, KEY_RIGHT},
-    {"key_act",     "Key act",       nullptr, nullptr, KEY_ACT},
-    {"key_escape",  "Key escape",    nullptr, nullptr, KEY_ESCAPE},
-    {"key_map",     "Key map",       nullptr, nullptr, KEY_MAP},
-    {"key_history", "Key history",   nullptr, nullptr, KEY_HISTORY},
+    {"text_speed",  NC_("setting", "Text speed"),    speeds, &Settings::text_speed, -1},
+    {"captions",    NC_("setting", "Captions"),      onoff,  &Settings::captions,   -1},
+    {"read_aloud",  NC_("setting", "Read aloud"),    onoff,  &Settings::read_aloud, -1},
+    {"read_aloud_rate", NC_("setting", "Reading pace"), rates, &Settings::read_aloud_rate, -1},
+    {"volume_master",  NC_("setting", "Volume"),         levels, &Settings::volume_master,  -1},
+    {"volume_music",   NC_("setting", "Music volume"),   levels, &Settings::volume_music,   -1},
+    {"volume_effects", NC_("setting", "Effects volume"), levels, &Settings::volume_effects, -1},
+    {"volume_voices",  NC_("setting", "Voices volume"),  levels, &Settings::volume_voices,  -1},
+    {"duck_music",     NC_("setting", "Music under voices"), onoff, &Settings::duck_music, -1},
+    {"fullscreen",  NC_("setting", "Full screen"),   onoff,  &Settings::fullscreen, -1},
+    {"scale",       NC_("setting", "Window scale"),  scales, &Settings::scale,      -1},
+    {"high_contrast", NC_("setting", "High contrast"), onoff, &Settings::high_contrast, -1},
+    {"speaker_names", NC_("setting", "Speaker names"), onoff, &Settings::speaker_names, -1},
+    {"chapter_titles", NC_("setting", "Chapter titles"), onoff, &Settings::chapter_titles, -1},
+    {"leaving",     NC_("setting", "Leaving"),       leavings, &Settings::leaving,  -1},
+    {"language",    NC_("setting", "Language"),      languages, &Settings::language, -1},
+    {"map_marks",   NC_("setting", "Map marks"),     onoff,  &Settings::map_marks,  -1},
+    {"box_waiting_mark", NC_("setting", "Box waiting mark"), onoff, &Settings::box_waiting_mark, -1},
+    {"key_forward", NC_("setting", "Key forward"),   nullptr, nullptr, KEY_FORWARD},
+    {"key_back",    NC_("setting", "Key back"),      nullptr, nullptr, KEY_BACK},
+    {"key_left",    NC_("setting", "Key left"),      nullptr, nullptr, KEY_LEFT},
+    {"key_right",   NC_("setting", "Key right"),     nullptr, nullptr, KEY_RIGHT},
+    {"key_act",     NC_("setting", "Key act"),       nullptr, nullptr, KEY_ACT},
+    {"key_escape",  NC_("setting", "Key escape"),    nullptr, nullptr, KEY_ESCAPE},
+    {"key_map",     NC_("setting", "Key map"),       nullptr, nullptr, KEY_MAP},
+    {"key_history", NC_("setting", "Key history"),   nullptr, nullptr, KEY_HISTORY},
 };
 const int SETTINGCOUNT = int(sizeof settingtable / sizeof settingtable[0]);
 

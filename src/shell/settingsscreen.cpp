@@ -10,6 +10,7 @@
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
 #include "gfx/signals.h"
+#include "lang/lang.h"
 #include "render/render.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -26,7 +27,7 @@ namespace {
 
 const int SHOWNROWS = 19;  // rows on screen at once; the list scrolls past them
 const size_t ROWWIDTH = 35;  // letters in a row, inside the box
-const char* const DEFAULTKEYS = "Keys: put the defaults back";
+const char* const DEFAULTKEYS = NC_("setting", "Keys: put the defaults back");
 
 // The screen's rows: the table's, with the keys' defaults row after the last key row.
 const SettingRow* rowat(int i, bool& defaults) {
@@ -48,7 +49,7 @@ std::string keysof(int action) {
   std::string names;
   for (int k = 0; k < gfx::KEY_COUNT; k++)
     if (gfx::actionOfKey(k) == gfxaction(action)) names += (names.empty() ? "" : " ") + gfx::keyName(k);
-  return names.empty() ? "none" : names;
+  return names.empty() ? tr("setting", "none") : names;
 }
 
 // What changing a setting does at once, beyond the record.
@@ -115,15 +116,6 @@ void capture() {
   }
 }
 
-std::string lowered(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string raised(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void close() {
   settingsopen = false;
@@ -143,13 +135,17 @@ int settingsrowcount() {
 void settingsrowparts(int i, std::string& label, std::string& value) {
   bool defaults;
   const SettingRow* row = rowat(i, defaults);
-  label = defaults ? DEFAULTKEYS : row ? row->label : "";
+  label = tr("setting", defaults ? DEFAULTKEYS : row ? row->label : "");
   value.clear();
   if (!row) return;
-  if (row->key >= 0)
-    value = settingscapture && i == settingsrow ? "press a key" : keysof(row->key);
-  else
+  if (row->key >= 0) {
+    value = settingscapture && i == settingsrow ? tr("setting", "press a key") : keysof(row->key);
+  } else {
     value = settingvalue(*row, settings);
+    if (!value.empty() && std::isalpha(static_cast<unsigned char>(value[0])) && row->values != nullptr &&
+        (std::string(row->name) != "language" || value == "auto"))
+      value = tr("value", value);  // the file's word, in the player's language on the screen
+  }
 }
 
 std::string settingsrowtext(int i) {
@@ -221,16 +217,18 @@ bool settingsholdsescape() {
 void drawsettings() {
   const int d = qglow / 4;
   gfx::drawRect(10, 10, 310, 230, gfx::RGB_Textbox);
-  gfx::printcenter("Settings", 14, game.gettextcol(d), 0, "Settings");
+  const std::string title = trfont("setting", "Settings");
+  gfx::printcenter(title, 14, game.gettextcol(d), 0, title);
   const int count = settingsrowcount();
   int first = std::max(0, std::min(settingsrow - SHOWNROWS / 2, count - SHOWNROWS));
   for (int i = first; i < count && i < first + SHOWNROWS; i++) {
     // The label on the left and the value on the right of one line as wide as the box.
     std::string label, value;
     settingsrowparts(i, label, value);
-    std::string text = label + std::string(std::max<size_t>(1, ROWWIDTH - label.size() - value.size()), ' ') + value;
+    const size_t used = letters(label) + letters(value);
+    std::string text = label + std::string(used < ROWWIDTH ? ROWWIDTH - used : 1, ' ') + value;
     if (value.empty()) text = label;
-    text = i == settingsrow ? raised(text) : lowered(text);
+    text = fontbytes(i == settingsrow ? raised(text) : lowered(text));
     gfx::printcenter(text, 30 + 9 * (i - first), gfx::RGB_White, 0, text);
   }
   if (!settingsnotice.empty())

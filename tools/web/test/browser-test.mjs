@@ -2,8 +2,8 @@
 // Usage: node browser-test.mjs URL TITLE2.png TITLE3.png OPENING.png
 // TITLE2/TITLE3: the native title screen with START / with CONTINUE (snapshot --title 2|3);
 // OPENING: the native view where a new game begins (snapshot 9.5 65.5 0 --state 1 --frames 1).
-import fs from 'node:fs';
 import { launchchromium } from './chromium.mjs';
+import { boxShown, canvasPixels as pixelsOf, checker, differing, pngPixels as pngOf, sleep, until } from './pagetools.mjs';
 
 const [url, title2png, title3png, openingpng] = process.argv.slice(2);
 if (!url || !openingpng) {
@@ -14,7 +14,6 @@ const SAVEFILE = '/home/web_user/.local/share/orlena/save.dat';
 const SETTINGSFILE = '/home/web_user/.config/orlena/settings.ini';
 const FIRSTBOX = 'So this is where he brought her.';  // a new game's first box, Jeff's
 const JEFF = { pitch: 40, rate: 165 };  // his voice's row: pitch 0..100, words a minute
-const TEXTBOX = [16, 16, 16];  // the text box's colour, and the title's background
 const { browser, close } = await launchchromium();
 const page = await browser.newPage();
 await page.setViewport({ width: 800, height: 600 });
@@ -44,53 +43,12 @@ const pageErrors = [];
 page.on('console', (m) => printed.push(m.text()));
 page.on('pageerror', (e) => pageErrors.push(String(e)));
 
-let passed = 0, failed = 0;
-function check(name, ok, detail) {
-  if (ok) passed++; else failed++;
-  console.log(`${ok ? 'PASS' : 'FAIL'} ${name}${ok || !detail ? '' : ': ' + detail}`);
-}
-
-async function until(what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const v = await test();
-    if (v) return v;
-    if (Date.now() > end) return null;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-// The canvas's 640 x 480 pixels as RGBA bytes (an array, to pass out of the page).
-const canvasPixels = () => page.evaluate(() => {
-  const c = document.getElementById('screen');
-  const copy = document.createElement('canvas');
-  copy.width = c.width; copy.height = c.height;
-  const g = copy.getContext('2d');
-  g.drawImage(c, 0, 0);
-  return { w: c.width, h: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
-});
-
-// A PNG file decoded by the browser into the same form.
-const pngPixels = (file) => page.evaluate(async (b64) => {
-  const img = new Image();
-  img.src = 'data:image/png;base64,' + b64;
-  await img.decode();
-  const copy = document.createElement('canvas');
-  copy.width = img.width; copy.height = img.height;
-  const g = copy.getContext('2d');
-  g.drawImage(img, 0, 0);
-  return { w: img.width, h: img.height, data: Array.from(g.getImageData(0, 0, img.width, img.height).data) };
-}, fs.readFileSync(file).toString('base64'));
-
-// The number of pixels whose colour differs in rows from..to-1 (all by default), or -1 when
-// the sizes differ.
-function differing(a, b, from = 0, to = a.h) {
-  if (a.w !== b.w || a.h !== b.h) return -1;
-  let n = 0;
-  for (let i = 4 * from * a.w; i < 4 * to * a.w; i += 4)
-    if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) n++;
-  return n;
-}
+const tally = checker();
+const { check } = tally;
+const canvasPixels = () => pixelsOf(page);
+const pngPixels = (file) => pngOf(page, file);
+// Whether the game has ended (the page says so).
+const ended = () => page.evaluate(() => document.getElementById('statustext').textContent.includes('has ended'));
 
 // The value the game printed after CONTINUESTATE (blank lines between), or null.
 function continueState() {
@@ -106,7 +64,7 @@ async function loadTitle(want, load) {
   const start = Date.now();
   await load();
   let last = -1;
-  const same = await until('title', async () => {
+  const same = await until(async () => {
     if (continueState() === null) return false;
     last = differing(await canvasPixels(), want);
     return last === 0;
@@ -130,7 +88,7 @@ console.log(`time to the title: ${r.ms} ms`);
 const soundStates = () => page.evaluate(() => audioContexts.map((c) => c.state).join(','));
 const before = await soundStates();
 await page.keyboard.press('ArrowDown');
-const after = await until('sound', async () => {
+const after = await until(async () => {
   const s = await soundStates();
   return s !== '' && s.split(',').every((v) => v === 'running') ? s : null;
 }, 10);
@@ -141,13 +99,9 @@ check('sound starts with the first key', before !== '' && !before.includes('runn
 // the view the native game shows there.
 await page.keyboard.press('ArrowUp');
 await page.keyboard.press('z');
-const box = await until('box', async () => {
+const box = await until(async () => {
   const p = await canvasPixels();
-  const at = (x, y) => p.data.slice(4 * (y * p.w + x), 4 * (y * p.w + x) + 3);
-  const isbox = (x, y) => at(x, y).every((v, k) => v === TEXTBOX[k]);
-  let band = true;  // the box's lowest rows, under its text, across its width
-  for (let x = 22; x < 618 && band; x += 4) band = isbox(x, 458) && isbox(x, 460);
-  return band && differing(p, opening, ...WORLDROWS) === 0;
+  return boxShown(p) && differing(p, opening, ...WORLDROWS) === 0;
 }, 60);
 const worlddiff = differing(await canvasPixels(), opening, ...WORLDROWS);
 check('a new game reaches the opening\'s first text box', box && printed.includes('SAVING AT STATE 1'),
@@ -165,6 +119,72 @@ await page.evaluate((file) => new Promise((done, fail) => {
 r = await loadTitle(title3, () => page.reload({ waitUntil: 'load' }));
 check('after a reload the title offers CONTINUE', kept === 1 && r.same && continueState() === 200,
   `kept save ${kept}, seeded save read as ${continueState()}, ${r.last} pixels differ from the native title`);
+
+// 4a. A held key is one press, as in a native window: the browser repeats it about 14 times a
+// second. Down held through 4 repeats moves the three-item menu once, to CONTINUE (as 5
+// presses it would reach QUIT, and 3 or 6 NEW GAME, which saves state 1).
+const hold = async (key, repeats) => {
+  await page.keyboard.down(key);
+  for (let i = 0; i < repeats; i++) {
+    await sleep(70);
+    await page.keyboard.down(key);  // a key already down: puppeteer sends it as a repeat
+  }
+  await sleep(70);
+  await page.keyboard.up(key);
+};
+printed = [];
+await hold('ArrowDown', 4);
+await page.keyboard.press('z');
+const playing = await until(async () => differing(await canvasPixels(), title3) > 1000, 20);
+await sleep(500);
+check('a held arrow moves the title menu once', playing && !(await ended()) && !printed.includes('SAVING AT STATE 1'),
+  `${playing ? 'a game began' : 'no game began'}, game ended: ${await ended()}, printed: ${printed.slice(-5).join(' | ')}`);
+// A held Escape leaves the game for the title once, and the title stays.
+await hold('Escape', 13);
+await sleep(1000);
+const backtitle = differing(await canvasPixels(), title3);
+check('a held Escape returns to the title and does not quit', backtitle === 0 && !(await ended()),
+  `${backtitle} pixels differ from the title with CONTINUE, game ended: ${await ended()}`);
+
+// 4b. The page's own controls work from the keyboard, and the game takes no key meanwhile.
+// Shift+Tab leaves the picture for the Settings button, whose focus shows; keys there do not
+// reach the game; Enter opens the panel, Tab reaches a list and the arrows change it.
+const focused = () => page.evaluate(() => {
+  const e = document.activeElement;
+  const style = getComputedStyle(e);
+  return { id: e.id, ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 1,
+    away: !document.getElementById('away').hidden };
+});
+await page.keyboard.down('Shift');
+await page.keyboard.press('Tab');
+await page.keyboard.up('Shift');
+const onbutton = await focused();
+await page.keyboard.press('ArrowDown');
+await page.keyboard.press('z');
+await sleep(500);
+const stayed = differing(await canvasPixels(), title3);
+await page.keyboard.press('Enter');
+const opened = await page.evaluate(() => !document.getElementById('panel').hidden);
+await page.keyboard.press('Tab');
+const onlist = await focused();
+await page.keyboard.press('ArrowDown');
+const picked = await page.evaluate(() => [document.getElementById('text_speed').value, localStorage.getItem('orlena.text_speed')]);
+await page.keyboard.press('ArrowUp');
+const unpicked = await page.evaluate(() => localStorage.getItem('orlena.text_speed'));
+await page.keyboard.down('Shift');
+await page.keyboard.press('Tab');
+await page.keyboard.up('Shift');
+await page.keyboard.press(' ');
+const closed = await page.evaluate(() => document.getElementById('panel').hidden);
+await page.click('#screen');
+const back = await focused();
+check('the page\'s controls work by keyboard with their focus shown, and the game waits meanwhile',
+  onbutton.id === 'settings' && onbutton.ring && onbutton.away && stayed === 0 && opened &&
+  onlist.id === 'text_speed' && onlist.ring && picked[0] === 'slow' && picked[1] === 'slow' &&
+  unpicked === null && closed && back.id === 'screen' && !back.away,
+  `Shift+Tab to ${JSON.stringify(onbutton)}, ${stayed} pixels of the title changed, panel opened ${opened}, ` +
+  `Tab to ${JSON.stringify(onlist)}, Down chose ${JSON.stringify(picked)}, Up left ${unpicked}, ` +
+  `Space closed ${closed}, a click gave the keys to ${JSON.stringify(back)}`);
 
 // 5. With no setting chosen on the panel the game runs as before: no settings file, and
 // nothing was read aloud through all of the above.
@@ -189,7 +209,7 @@ r = await loadTitle(title2, () => page.reload({ waitUntil: 'load' }));
 const ini = await page.evaluate((file) => (FS.analyzePath(file).exists ? FS.readFile(file, { encoding: 'utf8' }) : null),
   SETTINGSFILE);
 await page.keyboard.press('z');
-const said = await until('spoken', () => page.evaluate((words) => spoken.find((u) => u.text.includes(words)), FIRSTBOX),
+const said = await until(() => page.evaluate((words) => spoken.find((u) => u.text.includes(words)), FIRSTBOX),
   60);
 const complaints = printed.filter((l) => l.includes('not understood') || l.includes('read aloud is off'));
 const voiced = said && Math.abs(said.pitch - JEFF.pitch / 50) < 1e-6 && Math.abs(said.rate - JEFF.rate / 175) < 1e-6;
@@ -201,9 +221,28 @@ check('only the panel\'s names and values reach the settings file',
   (ini || '').trim().split('\n').sort().join('|') === 'read_aloud = on|text_speed = instant',
   `settings file ${JSON.stringify(ini)}`);
 
-// 7. Nothing went wrong in the page.
+// 7. After these visits the service worker keeps the game: with the network off a reload
+// still shows the title, knows the save, and CONTINUE plays on from it.
+const controlled = await until(() => page.evaluate(() => !!navigator.serviceWorker.controller), 20);
+await page.evaluate((file) => new Promise((done, fail) => {
+  FS.writeFile(file, '200');
+  FS.syncfs(false, (err) => (err ? fail(String(err)) : done()));
+}), SAVEFILE);
+await page.setOfflineMode(true);
+r = await loadTitle(title3, () => page.reload({ waitUntil: 'load' }));
+const offlinestate = continueState();
+await page.keyboard.press('ArrowDown');
+await page.keyboard.press('z');
+const begun = await until(async () => differing(await canvasPixels(), title3) > 1000 && !(await ended()), 20);
+await page.setOfflineMode(false);
+check('offline, a reload plays from the kept copy and keeps the save',
+  controlled && r.same && offlinestate === 200 && begun,
+  `worker in control ${!!controlled}, title ${r.same ? 'shown' : `differs by ${r.last} pixels`}, ` +
+  `save read as ${offlinestate}, CONTINUE ${begun ? 'played on' : 'did not play'}`);
+
+// 8. Nothing went wrong in the page.
 check('no uncaught error in the page', pageErrors.length === 0, pageErrors.join(' | '));
 
 await close();
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+console.log(`${tally.passed} passed, ${tally.failed} failed`);
+process.exit(tally.failed === 0 ? 0 : 1);
