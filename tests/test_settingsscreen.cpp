@@ -154,13 +154,15 @@ TEST_F(Screen, OpensOnlyWhileWalkingFreely) {
     game.gamemode = MODE_WALK;
     rendermode = 0;
     c.setup();
-    gfx::releaseKeys();
-    gfx::readKeys();
-    gfx::keyPressed(gfx::KEY_F1);
-    gfx::setKeyHeld(gfx::KEY_F1, true);
-    EXPECT_EQ(opensettings(), c.opens) << c.name;
-    EXPECT_EQ(settingsopen, c.opens) << c.name;
-    settingsopen = false;
+    for (int key : {int(gfx::KEY_F1), int(gfx::KEY_PAD_GUIDE)}) {
+      gfx::releaseKeys();
+      gfx::readKeys();
+      gfx::keyPressed(key);
+      gfx::setKeyHeld(key, true);
+      EXPECT_EQ(opensettings(), c.opens) << c.name << " by " << gfx::keyName(key);
+      EXPECT_EQ(settingsopen, c.opens) << c.name << " by " << gfx::keyName(key);
+      settingsopen = false;
+    }
     gfx::releaseKeys();
     rendermode = 0;
   }

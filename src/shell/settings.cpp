@@ -43,6 +43,8 @@ const SettingRow settingtable[] = {
     {"duck_music",     NC_("setting", "Music under voices"), onoff, &Settings::duck_music, -1},
     {"fullscreen",  NC_("setting", "Full screen"),   onoff,  &Settings::fullscreen, -1},
     {"scale",       NC_("setting", "Window scale"),  scales, &Settings::scale,      -1},
+    {"integer_scale", NC_("setting", "Integer scaling"), onoff, &Settings::integer_scale, -1},
+    {"vsync",       NC_("setting", "Vertical sync"), onoff,  &Settings::vsync,      -1},
     {"high_contrast", NC_("setting", "High contrast"), onoff, &Settings::high_contrast, -1},
     {"speaker_names", NC_("setting", "Speaker names"), onoff, &Settings::speaker_names, -1},
     {"chapter_titles", NC_("setting", "Chapter titles"), onoff, &Settings::chapter_titles, -1},

@@ -102,7 +102,7 @@ void capture() {
   for (int k = 0; k < gfx::KEY_COUNT; k++) {
     if (!gfx::keyPressed(k)) continue;
     settingscapture = false;
-    if (k == gfx::KEY_ESCAPE || k == gfx::KEY_F1) return;
+    if (k == gfx::KEY_ESCAPE || k == gfx::KEY_F1 || k == gfx::KEY_PAD_GUIDE) return;
     bool defaults;
     const SettingRow* row = rowat(settingsrow, defaults);
     // The key leaves the action whose setting held it; that action keeps its own keys.
@@ -156,8 +156,15 @@ std::string settingsrowtext(int i) {
 
 bool settingsallowed() { return historyallowed(); }
 
+// F1, or a pad's Guide button where the pad has one.
+static bool togglepressed() {
+  const bool f1 = gfx::keyPressed(gfx::KEY_F1);
+  const bool guide = gfx::keyPressed(gfx::KEY_PAD_GUIDE);
+  return f1 || guide;
+}
+
 bool opensettings() {
-  bool pressed = gfx::keyPressed(gfx::KEY_F1);
+  bool pressed = togglepressed();
   if (!pressed || !settingsallowed()) return false;
   settingsopen = true;
   settingsrow = 0;
@@ -175,7 +182,7 @@ void settingsframe() {
     capture();
   } else {
     bool byescape = gfx::actionPressed(gfx::ACTION_ESCAPE);
-    if (byescape || gfx::keyPressed(gfx::KEY_F1)) {
+    if (togglepressed() || byescape) {
       escapeheld = byescape;
       close();
       return;
@@ -198,7 +205,7 @@ void settingsloop() {
   settingscapture = false;
   settingsnotice.clear();
   gfx::readKeys();
-  gfx::keyPressed(gfx::KEY_F1);  // the press that opened it
+  togglepressed();  // the press that opened it
   while (settingsopen && !gfx::stopSignal()) {
     fps.start();
     if (gfx::done(false, true)) gfx::end();

@@ -123,7 +123,7 @@ bool titleloop() {
         shown = -1;  // a window event may have spoilt the picture: show it again
         continue;
       }
-      if (key == gfx::KEY_F1) {
+      if (key == gfx::KEY_F1 || key == gfx::KEY_PAD_GUIDE) {
         settingsloop();
         shown = -1;
         continue;
