@@ -20,11 +20,6 @@ std::vector<char> bytes(const fs::path& path) {
   return std::vector<char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-std::string readfile(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 const int ICONSIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // One install into a fresh folder for the whole file: it copies the 11 MB of data.
@@ -136,7 +131,7 @@ TEST(Install, InstalledGameFindsItsDataAndAReplayKeepsItsSaveToItself) {
   gfx::releaseKeys();
   fs::current_path(here);
   ASSERT_EQ(status, 0);
-  std::string recordedsave = readfile(rec / "data/save.dat");
+  std::string recordedsave = filetext(rec / "data/save.dat");
   ASSERT_FALSE(recordedsave.empty()) << "the short game wrote no save";
 
   // Play it back through the installed binary from an empty folder, nothing else to go on.
@@ -146,9 +141,9 @@ TEST(Install, InstalledGameFindsItsDataAndAReplayKeepsItsSaveToItself) {
                     userdata.string() + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                     (prefix / "games/orlena").string() + " --replay " + (root / "game.rec").string() +
                     " > " + (root / "run.txt").string() + " 2>&1";
-  EXPECT_EQ(std::system(run.c_str()), 0) << run << "\n" << readfile(root / "run.txt");
+  EXPECT_EQ(std::system(run.c_str()), 0) << run << "\n" << filetext(root / "run.txt");
   // The replay saves as the recording did, but into a scratch place: never the player's.
-  EXPECT_NE(readfile(root / "run.txt").find("SAVING AT STATE " + recordedsave), std::string::npos);
+  EXPECT_NE(filetext(root / "run.txt").find("SAVING AT STATE " + recordedsave), std::string::npos);
   EXPECT_FALSE(fs::exists(userdata / "orlena/save.dat")) << "the replay wrote the player's save";
   EXPECT_FALSE(fs::exists(prefix / "share/games/orlena/save.dat"));
   EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the working folder";

@@ -21,19 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 struct PotMessage { std::string context, text; };
 
 // The template's messages, in order: enough of the format for the file langbuild writes.
 std::vector<PotMessage> potmessages() {
   std::vector<PotMessage> out;
-  std::istringstream in(slurp("po/orlena.pot"));
+  std::istringstream in(filetext("po/orlena.pot"));
   std::string line, *into = nullptr;
   PotMessage m;
   auto take = [](const std::string& l, std::string& v) {
@@ -83,11 +76,11 @@ TEST(Lang, TheCommittedTemplateAndCatalogsAreWhatLangbuildMakes) {
   const std::string out = scratchdir("langbuild");
   const std::string cmd = toolpath("langbuild") + " '" + out + "' >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_TRUE(slurp(fs::path(out) / "po/orlena.pot") == slurp("po/orlena.pot"))
+  EXPECT_TRUE(filetext(fs::path(out) / "po/orlena.pot") == filetext("po/orlena.pot"))
       << "po/orlena.pot is stale: run langbuild from the repository root and commit the result";
   for (const std::string& code : catalogs())
-    EXPECT_TRUE(slurp(fs::path(out) / "data/lang" / (code + ".mo")) ==
-                slurp("data/lang/" + code + ".mo"))
+    EXPECT_TRUE(filetext(fs::path(out) / "data/lang" / (code + ".mo")) ==
+                filetext("data/lang/" + code + ".mo"))
         << "data/lang/" << code << ".mo does not match po/" << code << ".po: run langbuild";
 }
 
@@ -107,7 +100,7 @@ TEST(Lang, EveryCatalogIsCompleteAndFitsInTheFontsOwnLetters) {
   const std::vector<PotMessage> messages = potmessages();
   ASSERT_GT(messages.size(), 200u);  // the boxes of the story, at least
   for (const std::string& code : catalogs()) {
-    const std::map<std::string, std::string> mo = readmo(slurp("data/lang/" + code + ".mo"));
+    const std::map<std::string, std::string> mo = readmo(filetext("data/lang/" + code + ".mo"));
     for (const PotMessage& m : messages) {
       const std::string where = code + " [" + m.context + "] \"" + m.text + "\"";
       auto it = mo.find(m.context + '\x04' + m.text);

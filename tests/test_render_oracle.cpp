@@ -88,37 +88,30 @@ const Pose POSES[] = {
   {12.5, 40.5, 1.5707597,  "frontgarden"},
 };
 
-// The widest passes the processor has, each narrower kind, and the plain ones they stand in for.
-std::vector<int> widths() {
-  std::vector<int> w;
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const int cpu = widepasses;
-  for (int level = cpu; level > 0; level--) w.push_back(level);
-#endif
-  w.push_back(0);
+// The widest passes this build and processor have, and each narrower width down to the scalar.
+std::vector<PassWidth> widths() {
+  std::vector<PassWidth> w;
+  for (int level = widestpasses(); level >= SCALARPASSES; level--) w.push_back(PassWidth(level));
   return w;
 }
 
-void usewidth(int wide) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  widepasses = wide;
-#else
-  (void)wide;
-#endif
+const char* widthname(PassWidth w) {
+  const char* const names[] = {"scalar passes", "SSE2 passes", "AVX2 passes", "AVX-512 passes"};
+  return names[w];
 }
 
 // Draws each pose at every width, the frame compared with the reference's after draw(pose).
 template <size_t N, class Draw> void ateverywidth(const Pose (&poses)[N], Draw draw) {
-  for (int wide : widths())
+  for (PassWidth wide : widths())
     for (const Pose& p : poses) {
       SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ") heading " << p.a
-                                      << ", passes of width " << wide);
-      usewidth(wide);
+                                      << ", " << widthname(wide));
+      passwidth = wide;
       numsprites = 0;
       draw(p);
       ASSERT_TRUE(sameframe());
     }
-  usewidth(widths().front());
+  passwidth = widestpasses();
 }
 
 void castleposes() {
@@ -153,17 +146,12 @@ void castleposes() {
 // Each place under each way of lighting and clearing, two frames each (the first lays the
 // backdrop the second is drawn over), and a dissolve part-way.
 TEST_F(Oracle, CastlePosesMatchPixelForPixel) {
-  for (int wide : widths()) {
-    const char* const names[] = {"plain passes", "AVX2 passes", "AVX-512 passes"};
-    SCOPED_TRACE(names[wide]);
-#if defined(__x86_64__) && defined(__GNUC__)
-    widepasses = wide;
-#endif
+  for (PassWidth wide : widths()) {
+    SCOPED_TRACE(widthname(wide));
+    passwidth = wide;
     castleposes();
   }
-#if defined(__x86_64__) && defined(__GNUC__)
-  widepasses = widths().front();
-#endif
+  passwidth = widestpasses();
 }
 
 // The cells each width of the passes marks seen are the ones the plain passes mark.
@@ -171,10 +159,8 @@ TEST_F(Oracle, EveryWidthSeesTheSameCells) {
   for (const Pose& p : POSES) {
     SCOPED_TRACE(testing::Message() << p.room << " at (" << p.x << ", " << p.y << ")");
     std::vector<std::vector<bool>> seen;
-    for (int wide : widths()) {
-#if defined(__x86_64__) && defined(__GNUC__)
-      widepasses = wide;
-#endif
+    for (PassWidth wide : widths()) {
+      passwidth = wide;
       clearseen();
       standat(p.x, p.y, p.a);
       for (int mode : {0, 4}) {  // the dissolve's rows as well
@@ -187,12 +173,10 @@ TEST_F(Oracle, EveryWidthSeesTheSameCells) {
       seen.push_back(cells);
     }
     for (size_t w = 1; w < seen.size(); w++)
-      EXPECT_TRUE(seen[w] == seen[0]) << "passes of width " << widths()[w] << " against " << widths()[0];
+      EXPECT_TRUE(seen[w] == seen[0]) << widthname(widths()[w]) << " against " << widthname(widths()[0]);
     EXPECT_GT(std::count(seen[0].begin(), seen[0].end(), true), 0);
   }
-#if defined(__x86_64__) && defined(__GNUC__)
-  widepasses = widths().front();
-#endif
+  passwidth = widestpasses();
 }
 
 // Eyes pressed on a face, on a corner, off the grid, at its border, and sprites at the eye.

@@ -30,7 +30,9 @@ TEST(CombSort, OrdersFarthestFirstKeepingPairsTogether) {
   }
 }
 
-TEST(CombSort, EqualDistancesAreNeverExchanged) {
+// Only where every distance is equal: with others among them, a long gap can pass one equal
+// distance over another, so the sort promises no order between equals.
+TEST(CombSort, AllEqualDistancesLeaveTheOrderAlone) {
   double dist[] = {2, 2, 2, 2, 2};
   int order[] = {0, 1, 2, 3, 4};
   combSort(order, dist, 5);

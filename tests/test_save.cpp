@@ -256,24 +256,4 @@ TEST_F(SaveFile, EverySaveKeepsTheSeenCellsBesideIt) {
   EXPECT_EQ(back, cells);
 }
 
-TEST(Stopwatch, CountsOnlyWhileRunning) {
-  gfx::useVirtualClock(true);
-  Timer t;
-  EXPECT_EQ(t.get_ticks(), 0);
-  t.start();
-  gfx::advanceClock(40);
-  EXPECT_EQ(t.get_ticks(), 40);
-  t.pause();
-  gfx::advanceClock(100);
-  EXPECT_EQ(t.get_ticks(), 40);
-  EXPECT_TRUE(t.is_paused());
-  t.unpause();
-  gfx::advanceClock(5);
-  EXPECT_EQ(t.get_ticks(), 45);
-  t.stop();
-  EXPECT_EQ(t.get_ticks(), 0);
-  EXPECT_FALSE(t.is_started());
-  gfx::useVirtualClock(false);
-}
-
 }  // namespace

@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readfile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // Points XDG_CONFIG_HOME at dir for one test and puts it back after.
 struct ConfigHome {
   std::string keep;
@@ -111,17 +104,17 @@ TEST(SettingsWrite, TheFileIsWrittenAndReadBack) {
 
   settings.captions = 1;
   ASSERT_TRUE(savesettings(why)) << why;
-  EXPECT_EQ(readfile(path), "captions = on\n");
+  EXPECT_EQ(filetext(path), "captions = on\n");
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 
   std::ofstream(path) << "# kept\ncaptions = on\nsomething = else\n";
   loadsettings();
   settings.text_speed = TEXT_SLOW;
   ASSERT_TRUE(savesettings(why)) << why;
-  EXPECT_EQ(readfile(path), "# kept\ncaptions = on\nsomething = else\ntext_speed = slow\n");
+  EXPECT_EQ(filetext(path), "# kept\ncaptions = on\nsomething = else\ntext_speed = slow\n");
   settings.text_speed = TEXT_NORMAL;  // a second change in the same run rewrites the same line
   ASSERT_TRUE(savesettings(why)) << why;
-  EXPECT_EQ(readfile(path), "# kept\ncaptions = on\nsomething = else\ntext_speed = normal\n");
+  EXPECT_EQ(filetext(path), "# kept\ncaptions = on\nsomething = else\ntext_speed = normal\n");
 }
 
 TEST(SettingsWrite, AFolderThatCannotBeWrittenSaysSoAndKeepsTheChoice) {
@@ -150,7 +143,7 @@ TEST(SettingsWrite, AFolderThatCannotBeWrittenSaysSoAndKeepsTheChoice) {
     EXPECT_EQ(settings.captions, 1) << "the choice stays for the run";
   }
   if (geteuid() != 0) {
-    EXPECT_EQ(readfile(dir + "/ro/orlena/settings.ini"), "captions = off\n");
+    EXPECT_EQ(filetext(dir + "/ro/orlena/settings.ini"), "captions = off\n");
     fs::permissions(dir + "/ro/orlena", fs::perms::owner_all);
   }
 }

@@ -40,8 +40,9 @@ TEST_P(TriggerRemoval, KeepsSurvivorsInOrder) {
   for (int s : {5, 20, 20, 49, 50, 20, 19}) game.addtrigger(s, s + 1, s);
   GetParam().remove();
   EXPECT_EQ(triggerstates(), GetParam().left);
-  for (int i = 0; i < game.numtriggers; i++) {
+  for (int i = 0; i < game.numtriggers; i++) {  // each survivor whole, not half of a neighbour
     EXPECT_EQ(game.trigger[i].x, game.trigger[i].state);
+    EXPECT_EQ(game.trigger[i].y, game.trigger[i].state + 1);
     EXPECT_EQ(game.trigger[i].label, "trigger");
   }
 }
@@ -83,14 +84,20 @@ TEST_F(Story, RemovingTheOnlyRecordLeavesTablesUsable) {
   EXPECT_EQ(game.object[0].label, "Open Door");
 }
 
-TEST_F(Story, CopyTakesAllFields) {
+// Removal moves the later records down: each keeps its cell, state and label.
+TEST_F(Story, ObjectRemovalKeepsEachSurvivorWhole) {
   game.addobject(1, 2, 3, "Take Shovel");
   game.addobject(5, 6, 7, "Dig");
-  game.copyobject(0, 1);
-  EXPECT_EQ(game.object[0].x, 5);
-  EXPECT_EQ(game.object[0].y, 6);
-  EXPECT_EQ(game.object[0].state, 7);
-  EXPECT_EQ(game.object[0].label, "Dig");
+  game.addobject(8, 9, 10, "Open Door");
+  game.removeobject(3);
+  ASSERT_EQ(game.numobjects, 2);
+  const struct { int x, y, state; const char* label; } want[] = {{5, 6, 7, "Dig"}, {8, 9, 10, "Open Door"}};
+  for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(game.object[i].x, want[i].x) << i;
+    EXPECT_EQ(game.object[i].y, want[i].y) << i;
+    EXPECT_EQ(game.object[i].state, want[i].state) << i;
+    EXPECT_EQ(game.object[i].label, want[i].label) << i;
+  }
 }
 
 // --- Objects ------------------------------------------------------------------------
@@ -332,13 +339,18 @@ TEST_F(Story, ADismissedBoxRunsTheNextState) {
   EXPECT_EQ(game.gamemode, 0);
 }
 
+// A body that moves the script on leaves the next body to the next frame: 1727 locks the
+// input and goes on to 1728, which turns Orlena.
 TEST_F(Story, OneBodyPerStep) {
-  // 114 sets state 0 itself; a following state must wait for the next frame.
-  game.addobject(15, 15, 114, "Open Door");
-  game.state = 114;
+  turnto(HALF);
+  const double heading = realdir;
+  game.state = 1727;
   game.updatestate();
-  EXPECT_EQ(game.state, 0);
-  EXPECT_EQ(game.numobjects, 0);
+  EXPECT_EQ(game.state, 1728);
+  EXPECT_EQ(game.gamemode, MODE_LOCKED) << "1727 ran";
+  EXPECT_EQ(realdir, heading) << "1728 ran in the same frame";
+  game.updatestate();
+  EXPECT_NE(realdir, heading) << "1728 runs on the next frame";
 }
 
 // --- The whole story ----------------------------------------------------------------

@@ -11,11 +11,12 @@
 
 namespace {
 
-enum Kind { BOX = 2, ASK = 4, SINGLE = 5 };
+// The story's three kinds of box, short so the table's columns stay readable.
+const BoxKind BOX = BOX_TYPED, ASK = BOX_YESNO, SINGLE = BOX_SINGLE;
 
 // An ASK box holds its question, YES and NO; a SINGLE its question and YES. `nostate` is
 // where NO leads.
-struct BoxRow { int state; Kind kind; int speaker, lines, nostate = -1; };
+struct BoxRow { int state; BoxKind kind; int speaker, lines, nostate = -1; };
 
 // Speakers: 0 Jeff, 1 Emily, 2 Orlena, 3 the husband, 4 the prisoner.
 const BoxRow BOXES[] = {

@@ -12,13 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 struct Outcome { int status; std::string out, err; bool touched; };
 
 // Runs a tool in an empty folder; `touched` tells whether it left anything there.
@@ -29,7 +22,7 @@ Outcome run(const std::string& tool, const std::string& args) {
   std::string cmd = "cd '" + work.string() + "' && '" + toolpath(tool) + "' " + args + " >'" +
                     (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
   int raw = std::system(cmd.c_str());
-  Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err"), !fs::is_empty(work)};
+  Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, filetext(dir / "out"), filetext(dir / "err"), !fs::is_empty(work)};
   fs::remove_all(dir);
   return r;
 }
@@ -38,7 +31,7 @@ Outcome run(const std::string& tool, const std::string& args) {
 std::vector<std::string> tools() {
   std::vector<std::string> names;
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(ORLENA_SOURCE_DIR) / "tools")) {
-    if (slurp(e.path() / "CMakeLists.txt").find("add_executable(") == std::string::npos) continue;
+    if (filetext(e.path() / "CMakeLists.txt").find("add_executable(") == std::string::npos) continue;
     std::string name = e.path().filename().string();
     EXPECT_TRUE(fs::exists(toolpath(name))) << name << " is not built as " << toolpath(name);
     names.push_back(name);

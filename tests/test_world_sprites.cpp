@@ -51,11 +51,14 @@ TEST_F(Sprites, RemovalClosesTheGapInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     numsprites = 0;
-    for (int t : c.before) addsprite(t, 0, t);
+    for (int t : c.before) addsprite(t, 2 * t, t);
     removesprites(c.remove);
     EXPECT_EQ(texnums(), c.after);
-    // Each survivor kept its own position.
-    for (int i = 0; i < numsprites; i++) EXPECT_DOUBLE_EQ(sprite[i].x, sprite[i].texnum - 1);
+    // Each survivor kept its own place, not half of a neighbour's.
+    for (int i = 0; i < numsprites; i++) {
+      EXPECT_DOUBLE_EQ(sprite[i].x, sprite[i].texnum - 1);
+      EXPECT_DOUBLE_EQ(sprite[i].y, 2 * sprite[i].texnum);
+    }
   }
 }
 
@@ -68,15 +71,6 @@ TEST_F(Sprites, RemoveAtIndex) {
   removespriteat(5);   // beyond the live records: ignored
   removespriteat(-1);
   EXPECT_EQ(texnums(), (std::vector<int>{2}));
-}
-
-TEST_F(Sprites, CopyOverwritesAllFields) {
-  addsprite(3, 4, 5);
-  addsprite(6, 7, 8);
-  copysprite(0, 1);
-  EXPECT_DOUBLE_EQ(sprite[0].x, 5);
-  EXPECT_DOUBLE_EQ(sprite[0].y, 7);
-  EXPECT_EQ(sprite[0].texnum, 8);
 }
 
 TEST_F(Sprites, FullTableDropsNewcomers) {

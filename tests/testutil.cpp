@@ -2,6 +2,8 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -34,4 +36,9 @@ std::string scratchdir(const std::string& name) {
 
 std::string toolpath(const std::string& name) {
   return (fs::path(ORLENA_BUILD_DIR) / "tools" / name / name).string();
+}
+
+std::string filetext(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }

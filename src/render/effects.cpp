@@ -1,7 +1,7 @@
 // Screen effects: the dissolve fade, blackout, cinema bars and the pulse of the text colours.
 #include "render/passes.h"
 
-int rendermode = 0;
+int rendermode = RENDER_NORMAL;
 bool fadein = false;
 float fadeblackness = 0;
 int cutscenemode = 0;
@@ -9,35 +9,35 @@ int csbanners = 0;
 int qglow = 0, qglowdir = 0;
 
 void do_fadeout() {
-  if (rendermode == 4) return;  // the script calls this every frame while it waits
-  rendermode = 4;
+  if (rendermode == RENDER_FADE) return;  // the script calls this every frame while it waits
+  rendermode = RENDER_FADE;
   fadein = false;
   fadeblackness = 0.01f;
-  backdrop = 0;
+  backdrop = BACKDROP_BLACK;
 }
 
 void do_fadein() {
-  if (rendermode == 4) return;
-  rendermode = 4;
+  if (rendermode == RENDER_FADE) return;
+  rendermode = RENDER_FADE;
   fadein = true;
   fadeblackness = 1.0f;
-  backdrop = 0;
+  backdrop = BACKDROP_BLACK;
 }
 
 // Two seconds of frame time whatever the frame rate; the caller gives the script its cue.
 FadeEnd fadestep() {
-  if (rendermode != 4) return FADE_GOING;
+  if (rendermode != RENDER_FADE) return FADE_GOING;
   double dt = ftime - foldTime;
   if (!fadein) {
     fadeblackness = fadeblackness + 0.5 * dt / 1000;
     if (fadeblackness > 1.0) {
-      rendermode = 3;
+      rendermode = RENDER_BLACKOUT;
       return FADE_OUT_ENDED;
     }
   } else {
     fadeblackness = fadeblackness - 0.5 * dt / 1000;
     if (fadeblackness < 0) {
-      rendermode = 0;
+      rendermode = RENDER_NORMAL;
       return FADE_IN_ENDED;
     }
   }
@@ -45,7 +45,7 @@ FadeEnd fadestep() {
 }
 
 void drawscreeneffects() {
-  if (rendermode == 3) gfx::cls(gfx::RGB_Black);
+  if (rendermode == RENDER_BLACKOUT) gfx::cls(gfx::RGB_Black);
   if (csbanners > 0) {
     gfx::drawRect(0, 0, 319, csbanners, gfx::RGB_Black);
     gfx::drawRect(0, 239 - csbanners, 319, 239, gfx::RGB_Black);

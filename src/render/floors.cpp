@@ -1,19 +1,30 @@
 // Floors and ceilings of each column, and the backdrop the next frame is drawn over.
+//
+// How the widths relate: every width casts the same bands of FLOORBAND columns row by row and
+// gives the same pixels and seen cells. The scalar rows (bandrows<1>) are the plain statement
+// of the cast; the SSE2 rows (bandrows<4>) are the same loop with the lookups and the shading
+// four lanes at a time; the AVX2 and AVX-512 rows (bandrows8, bandrows16) add gathers for the
+// cells and texels and write each row into a row-major scratch band, turned into columns once.
+// Columns a band cannot take (an eye far off the grid, huge weights) go through guardedrows.
+//
+// To change the shading: change its rule in render/shading.h (texelunits, texelat, cellunit,
+// halved, lit), where every width takes it from, and the per-row tables in preparerows. Then
+// run test_render_oracle, which draws every pose at every width against the reference renderer
+// (tests/render_oracle.h), and change the reference in the same way if the picture is meant to
+// change. Only what is not a rule (which cells and texels are fetched, how pixels are stored)
+// is written per width.
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define ORLENA_AVX2_ROWS 1
-// GCC 12 takes the undefined vectors inside its own AVX-512 intrinsics for uninitialised values.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include <cstring>
 #include "player/player.h"
 #include "render/passes.h"
 #include "world/world.h"
+#if defined(ORLENA_WIDE_PASSES)
+#include <immintrin.h>
+// GCC 12 takes the undefined vectors inside its own AVX-512 intrinsics for uninitialised values.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
-int backdrop = 1;
+int backdrop = BACKDROP_SKY;
 
 // The floor point lies between the eye and the wall met, so it is on the grid already;
 // the clamp only catches rounding onto the far border line and a pose off the grid.
@@ -30,15 +41,10 @@ static int texelcoord(double p) {
   return (int)q & 31;
 }
 
-// What each floor row needs that does not depend on the column: its distance, and its light as
-// a table from a halved channel to its shaded value. Rebuilt when the light settings change.
-// The tables are kept apart from the distances and at 128 bytes a row, so that all of them
-// (15 KB) stay in the first-level cache beside the textures while the columns walk down them.
+// What each floor row needs that does not depend on the column: its distance, and its light.
+// Rebuilt when the light settings change.
 static double rowdist[SCREENH + 1];
-static uint8_t rowlevel[SCREENH + 1][128];
-
-// The same light as whole numbers (see wholelight).
-static WholeLight rowlight[SCREENH + 1];
+static Light rowlight[SCREENH + 1];
 static float rowslighting = -1;
 static int rowsshadows = -1;
 
@@ -50,27 +56,10 @@ static void preparerows() {
     float L = lighting / rowdist[y];
     if (!(L >= 0)) L = 0;
     if (L > 1 || shadows == 2) L = 1;
-    const double factor = double(2 * L);
-    for (int v = 0; v < 128; v++) rowlevel[y][v] = uint8_t(int(double(v) * factor));
-    rowlight[y] = wholelight(factor);
+    rowlight[y] = lightof(double(2 * L));
   }
   rowslighting = lighting;
   rowsshadows = shadows;
-}
-
-// A texel halved and shaded by a row's table.
-static inline uint32_t rowshade(const uint8_t* level, uint32_t t) {
-  uint32_t c = (t >> 1) & 0x7F7F7F;
-  return uint32_t(level[c >> 16]) << 16 | uint32_t(level[(c >> 8) & 0xFF]) << 8 | level[c & 0xFF];
-}
-
-// Whole texel units of a floor coordinate, t = (int)(p * 32), give both of its lookups: the
-// texel column t & 31 (as texelcoord) and the cell, clamped as gridcell does. For p >= 0,
-// t >> 5 is floor(p) since p * 32 is exact; any t below 0 comes from p < 0, cell 0.
-static inline int cellof(int t) {
-  if (t < 0) return 0;
-  t >>= 5;
-  return t < MAPSIZE - 1 ? t : MAPSIZE - 1;
 }
 
 // The general column: every clamp taken per pixel, for an eye far off the grid or huge weights.
@@ -82,7 +71,6 @@ static void guardedrows(uint32_t* column, int from, double fx, double fy, double
   const uint32_t *ftex = blanktexture, *gtex = blanktexture;
   const double eyeX = posX, eyeY = posY;
   for (int y = from; y <= h; y++) {
-    const uint8_t* level = rowlevel[y];
     double weight = rowdist[y] / wallDist;
     double floorPX = weight * fx + (1 - weight) * eyeX;
     double floorPY = weight * fy + (1 - weight) * eyeY;
@@ -92,13 +80,13 @@ static void guardedrows(uint32_t* column, int from, double fx, double fy, double
     if ((f > 0 || ceillingMap[cx][cy] > 0) && recordseen) markseenat(cx * MAPSIZE + cy);
     if (f != lastf) { lastf = f; ftex = texels(f - 1); }
     if (f > 0) {
-      uint32_t c = rowshade(level, ftex[texel]);
+      uint32_t c = lit(halved(ftex[texel]), rowlight[y]);
       column[y - 1] = (column[y - 1] & keep[y - 1]) | (c & ~keep[y - 1]);
     }
     int g = ceillingMap[cx][cy];
     if (g != lastg) { lastg = g; gtex = texels(g - 1); }
     if (g > 0) {
-      uint32_t c = rowshade(level, gtex[texel]);
+      uint32_t c = lit(halved(gtex[texel]), rowlight[y]);
       column[h - y] = (column[h - y] & keep[h - y]) | (c & ~keep[h - y]);
     }
   }
@@ -109,15 +97,14 @@ static void guardedrows(uint32_t* column, int from, double fx, double fy, double
 // (drawn black like any slot without an image). Refreshed each frame, as textures may reload.
 const int SLOTS = sizeof(texture) / sizeof(texture[0]);
 static const uint32_t* slottexels[SLOTS + 2];
-// The same as byte offsets from blanktexture, for the gathers of the AVX-512 rows.
-alignas(64) static long long slotoffsets[SLOTS + 2];
-// And as texel offsets from blanktexture in 32 bits, for the AVX2 rows, whose gathers take
-// eight such at once but only four 64-bit ones. slotsnear says every texture lies close
-// enough for them (heap and static data nearly always do); if not, the plain rows are cast.
-alignas(32) static int slotindex[SLOTS + 2];
+// The same as texel offsets from blanktexture in 32 bits, for the gathers of the AVX2 and
+// AVX-512 rows, which take twice as many such at once as 64-bit ones. slotsnear says every
+// texture lies close enough for them (heap and static data nearly always do); if not, the
+// SSE2 rows are cast.
+alignas(64) static int slotindex[SLOTS + 2];
 static bool slotsnear = false;
 
-static inline int slotof(int value) { return value <= 0 ? 0 : (value > SLOTS ? SLOTS + 1 : value); }
+template <class I> ORLENA_STEP I slotof(I value) { return clamped(value, SLOTS + 1); }
 
 void preparefloors() {
   preparerows();
@@ -125,8 +112,8 @@ void preparefloors() {
   for (int t = 0; t <= SLOTS; t++) slottexels[t + 1] = texels(t);
   slotsnear = true;
   for (int t = 0; t < SLOTS + 2; t++) {
-    slotoffsets[t] = (long long)(intptr_t(slottexels[t]) - intptr_t(blanktexture));
-    const long long e = slotoffsets[t] / 4;  // exact: both are arrays of uint32_t
+    const long long offset = (long long)(intptr_t(slottexels[t]) - intptr_t(blanktexture));
+    const long long e = offset / 4;  // exact: both are arrays of uint32_t
     if (e < INT32_MIN || e > INT32_MAX - 1023) slotsnear = false;
     else slotindex[t] = int(e);
   }
@@ -140,8 +127,9 @@ void preparefloors() {
 const int BAND = FLOORBAND;
 struct Band {
   alignas(64) double wallDist[BAND], fx[BAND], fy[BAND];
-  alignas(16) int from[BAND];
+  alignas(64) int from[BAND];
   int n, lastcell[BAND];
+  int cast;  // the band's own columns, before the padding
   const uint32_t *ftex[BAND], *gtex[BAND];
   bool hasf[BAND], hasg[BAND];
   uint32_t* column[BAND];
@@ -149,91 +137,73 @@ struct Band {
 };
 
 // Cells seen by a band's rows, gathered and marked after the band, out of the way of the row
-// loop: a column marks at most once a row, on at most 120 rows.
-static int bandseen[BAND * (SCREENH / 2)];
+// loop: a column marks at most once a row, on at most 120 rows (and room for one whole
+// vector's store past the last).
+static int bandseen[BAND * (SCREENH / 2) + BAND];
 
-// Texel and cell of every band column on row y. With the eye, the wall point and the
-// largest weight (the first row's: rowDist falls down the rows and division keeps that order)
-// bounded, every floor point has |p * 32| < 1.1e7, so texelcoord's and gridcell's guards cannot
-// fire: one conversion per axis serves texel and cell. Rows above a column's start are worked
-// out too and not used (there the conversion may fail, which gives some texel): their cell is -1.
-static void lookups(const Band& b, int y, int* texel, int* cell) {
+// Texel and cell of every band column on row y, N columns at a time (N doubles in the lanes).
+// With the eye, the wall point and the largest weight (the first row's: rowDist falls down the
+// rows and division keeps that order) bounded, every floor point has |p * 32| < 1.1e7, so
+// texelcoord's and gridcell's guards cannot fire: one conversion per axis serves texel and
+// cell. In lanes, rows above a column's start are worked out too and not used (there the
+// conversion may fail, which gives some texel): their cell is -1. One lane at a time skips
+// them, as the conversion would not be defined.
+template <int N> ORLENA_STEP void lookups(const Band& b, int y, int* texel, int* cell) {
+  typedef typename Lanes<N>::f64 F;
+  typedef typename Lanes<N>::i32 I;
   const double rd = rowdist[y];
-#if defined(__SSE2__)
-  // Two columns at a time, the same IEEE operations in the same order as one at a time.
-  const __m128d rdv = _mm_set1_pd(rd), one = _mm_set1_pd(1.0), k32 = _mm_set1_pd(32.0);
-  const __m128d eyeX = _mm_set1_pd(posX), eyeY = _mm_set1_pd(posY);
-  const __m128i last = _mm_set1_epi32(MAPSIZE - 1), row = _mm_set1_epi32(y);
-  for (int i = 0; i < b.n; i += 2) {
-    __m128d w = _mm_div_pd(rdv, _mm_load_pd(b.wallDist + i)), rest = _mm_sub_pd(one, w);
-    __m128d px = _mm_add_pd(_mm_mul_pd(w, _mm_load_pd(b.fx + i)), _mm_mul_pd(rest, eyeX));
-    __m128d py = _mm_add_pd(_mm_mul_pd(w, _mm_load_pd(b.fy + i)), _mm_mul_pd(rest, eyeY));
-    // tx0 tx1 ty0 ty1, then texel = ty % 32 * 32 + tx % 32 and cell = cellof(tx) * 200 + cellof(ty)
-    __m128i t = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(px, k32)),
-                                   _mm_cvttpd_epi32(_mm_mul_pd(py, k32)));
-    __m128i u = _mm_and_si128(t, _mm_set1_epi32(31));
-    __m128i tex = _mm_add_epi32(u, _mm_slli_epi32(_mm_srli_si128(u, 8), 5));
-    __m128i c = _mm_andnot_si128(_mm_srai_epi32(t, 31), _mm_srai_epi32(t, 5));
-    __m128i over = _mm_cmpgt_epi32(c, last);
-    c = _mm_or_si128(_mm_andnot_si128(over, c), _mm_and_si128(over, last));
-    __m128i at = _mm_add_epi32(_mm_madd_epi16(c, _mm_set1_epi32(MAPSIZE)), _mm_srli_si128(c, 8));
-    const __m128i from = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b.from + i));
-    at = _mm_or_si128(at, _mm_cmpgt_epi32(from, row));  // -1 above the start
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(texel + i), tex);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(cell + i), at);
+  for (int i = 0; i < b.n; i += N) {
+    F wd, fx, fy;
+    I from;
+    std::memcpy(&wd, b.wallDist + i, sizeof wd);
+    std::memcpy(&fx, b.fx + i, sizeof fx);
+    std::memcpy(&fy, b.fy + i, sizeof fy);
+    std::memcpy(&from, b.from + i, sizeof from);
+    if constexpr (N == 1) {
+      if (y < from) { texel[i] = 0; cell[i] = -1; continue; }
+    }
+    const F w = rd / wd;
+    const I tx = texelunits<I>(w, fx, F{} + posX), ty = texelunits<I>(w, fy, F{} + posY);
+    I at = cellunit(tx, MAPSIZE - 1) * MAPSIZE + cellunit(ty, MAPSIZE - 1);
+    if constexpr (N > 1) at |= I(from > y);  // -1 above the start
+    const I tex = texelat(tx, ty);
+    std::memcpy(texel + i, &tex, sizeof tex);
+    std::memcpy(cell + i, &at, sizeof at);
   }
-#else
-  const double eyeX = posX, eyeY = posY;
-  for (int i = 0; i < b.n; i++) {
-    texel[i] = 0;
-    cell[i] = -1;
-    if (y < b.from[i]) continue;  // above the start the conversion could overflow
-    double weight = rd / b.wallDist[i];
-    int tx = int((weight * b.fx[i] + (1 - weight) * eyeX) * 32);
-    int ty = int((weight * b.fy[i] + (1 - weight) * eyeY) * 32);
-    texel[i] = (ty & 31) * 32 + (tx & 31);
-    cell[i] = cellof(tx) * MAPSIZE + cellof(ty);
-  }
-#endif
 }
 
-// Halves and shades n texels (n a multiple of 4 under SSE2) in place by row y's light.
-static void shaderow(uint32_t* t, int n, int y) {
-#if defined(__SSE2__)
-  const WholeLight& l = rowlight[y];
-  const __m128i high = _mm_set1_epi16(short(l.high)), low = _mm_set1_epi16(short(l.low));
-  const __m128i shift = _mm_cvtsi32_si128(l.shift), zero = _mm_setzero_si128();
-  for (int i = 0; i < n; i += 4) {
-    __m128i* p = reinterpret_cast<__m128i*>(t + i);
-    __m128i c = _mm_and_si128(_mm_srli_epi32(_mm_load_si128(p), 1), _mm_set1_epi32(0x7F7F7F));
-    __m128i a = _mm_unpacklo_epi8(c, zero), b = _mm_unpackhi_epi8(c, zero);
-    a = _mm_srl_epi16(_mm_add_epi16(_mm_mullo_epi16(a, high), _mm_mulhi_epu16(a, low)), shift);
-    b = _mm_srl_epi16(_mm_add_epi16(_mm_mullo_epi16(b, high), _mm_mulhi_epu16(b, low)), shift);
-    _mm_store_si128(p, _mm_packus_epi16(a, b));
+// Halves and shades n texels (n a multiple of N) in place by row y's light.
+template <int N> ORLENA_STEP void shaderow(uint32_t* t, int n, int y) {
+  typedef typename Lanes<N>::u32 U;
+  const Light l = rowlight[y];
+  for (int i = 0; i < n; i += N) {
+    U c;
+    std::memcpy(&c, t + i, sizeof c);
+    c = lit(halved(c), l);
+    std::memcpy(t + i, &c, sizeof c);
   }
-#else
-  for (int i = 0; i < n; i++) t[i] = rowshade(rowlevel[y], t[i]);
-#endif
 }
 
-template <bool Dissolving>
-static void bandrows(Band& b, int top) {
+// The band row by row, N lanes at a time in the lookups and the shading, one column at a time
+// in the fetches and stores.
+template <int N, bool Dissolving> ORLENA_STEP void bandrowsof(Band& b, int top) {
   const int h = SCREENH;
   const int* floors = &floorMap[0][0];
   const int* ceilings = &ceillingMap[0][0];
   alignas(16) int texel[BAND], cell[BAND];
   alignas(16) uint32_t fl[BAND] = {}, ce[BAND] = {};
-  const int shaded = (b.n + 3) & ~3;
+  const int shaded = (b.n + N - 1) / N * N;
   int* const seen = bandseen;
   int nseen = 0;
   const bool record = recordseen;
   for (int y = top; y <= h; y++) {
-    lookups(b, y, texel, cell);
+    lookups<N == 1 ? 1 : 4>(b, y, texel, cell);
     for (int i = 0; i < b.n; i++) {
       // A cell is seen where a column's drawn rows enter it.
       if (cell[i] != b.lastcell[i]) {
         b.lastcell[i] = cell[i];
-        int f = slotof(floors[cell[i]]), g = slotof(ceilings[cell[i]]);
+        int f = cell[i] < 0 ? 0 : slotof(floors[cell[i]]);
+        int g = cell[i] < 0 ? 0 : slotof(ceilings[cell[i]]);
         b.hasf[i] = f != 0;
         b.hasg[i] = g != 0;
         b.ftex[i] = slottexels[f];
@@ -243,8 +213,8 @@ static void bandrows(Band& b, int top) {
       fl[i] = b.ftex[i][texel[i]];
       ce[i] = b.gtex[i][texel[i]];
     }
-    shaderow(fl, shaded, y);
-    shaderow(ce, shaded, y);
+    shaderow<N>(fl, shaded, y);
+    shaderow<N>(ce, shaded, y);
     for (int i = 0; i < b.n; i++) {
       uint32_t* column = b.column[i];
       if (b.hasf[i]) {
@@ -262,246 +232,279 @@ static void bandrows(Band& b, int top) {
   for (int k = 0; k < nseen; k++) markseenat(seen[k]);
 }
 
-#if defined(ORLENA_AVX2_ROWS)
-// The whole band row at once on processors with AVX-512 (checked once at run time): the
-// lookups of the sixteen columns as above, their texels gathered, shaded as shaderow does, and
-// scattered into the columns, where a store mask stands for hasf, hasg and the dissolve's
-// withholding. The band's columns are buffer + index, their dissolve masks keep + index.
+template <bool Dissolving> static void bandrows(Band& b, int top) { bandrowsof<1, Dissolving>(b, top); }
+#if defined(ORLENA_SSE2_PASSES)
+template <bool Dissolving> static void bandrows4(Band& b, int top) { bandrowsof<4, Dissolving>(b, top); }
+#endif
+
+#if defined(ORLENA_WIDE_PASSES)
+// The wide rows store each band row whole into a row-major scratch band, rows SCRATCHTOP to h,
+// a lane that draws nothing holding NOTDRAWN (no shaded pixel has its top bit), and turn it
+// into the band's columns after the band, a square of lanes at a time: no scatter per row.
+// The squares end at row h, so the first may start above the band's first row, at most 15
+// rows (both stay inside the columns); those rows hold NOTDRAWN.
+const uint32_t NOTDRAWN = 0xFF000000u;
+const int SCRATCHTOP = SCREENH - 8 * 16 + 1;  // eight squares of 16 rows cover rows 121 to 240
+alignas(64) static uint32_t scratchfloor[SCREENH - SCRATCHTOP + 1][BAND];
+alignas(64) static uint32_t scratchceiling[SCREENH - SCRATCHTOP + 1][BAND];
+
+// The top row of the squares of `side` rows that end at row h and cover rows top to h.
+static inline int squarestop(int top, int side) {
+  return SCREENH - (SCREENH - top + side) / side * side + 1;
+}
+
 #define ORLENA_AVX512 "avx512f,avx512bw,avx512dq,avx512vl"
-__attribute__((target(ORLENA_AVX512))) static inline __m512i join(__m256i lo, __m256i hi) {
-  return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+// r[i] row i of a 16 by 16 square of lanes in, column i out.
+__attribute__((target(ORLENA_AVX512))) static inline void transpose16(__m512i r[16]) {
+  __m512i t[16];
+  for (int i = 0; i < 8; i++) {
+    t[2 * i] = _mm512_unpacklo_epi32(r[2 * i], r[2 * i + 1]);
+    t[2 * i + 1] = _mm512_unpackhi_epi32(r[2 * i], r[2 * i + 1]);
+  }
+  for (int i = 0; i < 4; i++) {
+    r[4 * i] = _mm512_unpacklo_epi64(t[4 * i], t[4 * i + 2]);
+    r[4 * i + 1] = _mm512_unpackhi_epi64(t[4 * i], t[4 * i + 2]);
+    r[4 * i + 2] = _mm512_unpacklo_epi64(t[4 * i + 1], t[4 * i + 3]);
+    r[4 * i + 3] = _mm512_unpackhi_epi64(t[4 * i + 1], t[4 * i + 3]);
+  }
+  for (int i = 0; i < 4; i++) {
+    t[i] = _mm512_shuffle_i32x4(r[i], r[4 + i], 0x88);
+    t[4 + i] = _mm512_shuffle_i32x4(r[i], r[4 + i], 0xDD);
+    t[8 + i] = _mm512_shuffle_i32x4(r[8 + i], r[12 + i], 0x88);
+    t[12 + i] = _mm512_shuffle_i32x4(r[8 + i], r[12 + i], 0xDD);
+  }
+  for (int i = 0; i < 4; i++) {
+    r[i] = _mm512_shuffle_i32x4(t[i], t[8 + i], 0x88);
+    r[8 + i] = _mm512_shuffle_i32x4(t[i], t[8 + i], 0xDD);
+    r[4 + i] = _mm512_shuffle_i32x4(t[4 + i], t[12 + i], 0x88);
+    r[12 + i] = _mm512_shuffle_i32x4(t[4 + i], t[12 + i], 0xDD);
+  }
 }
 
-// The row's halved texels shaded by its light, sixteen at a time.
-__attribute__((target(ORLENA_AVX512))) static inline __m512i shade16(__m512i t, __m512i high,
-                                                                      __m512i low, __m128i shift) {
-  const __m512i c = _mm512_and_si512(_mm512_srli_epi32(t, 1), _mm512_set1_epi32(0x7F7F7F));
-  const __m512i zero = _mm512_setzero_si512();
-  __m512i a = _mm512_unpacklo_epi8(c, zero), b = _mm512_unpackhi_epi8(c, zero);
-  a = _mm512_add_epi16(_mm512_mullo_epi16(a, high), _mm512_mulhi_epu16(a, low));
-  b = _mm512_add_epi16(_mm512_mullo_epi16(b, high), _mm512_mulhi_epu16(b, low));
-  return _mm512_packus_epi16(_mm512_srl_epi16(a, shift), _mm512_srl_epi16(b, shift));
+// The scratch band into the columns: floor row y at pixel y - 1, ceiling row y at h - y, each
+// lane stored unless it holds NOTDRAWN or the dissolve withholds its pixel.
+template <bool Dissolving>
+__attribute__((target(ORLENA_AVX512))) static void storesquares16(const Band& b, int top) {
+  const int h = SCREENH;
+  const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  for (int y0 = squarestop(top, 16); y0 <= h; y0 += 16) {
+    for (int half = 0; half < 2; half++) {
+      __m512i r[16];
+      const uint32_t(*scratch)[BAND] = half ? scratchceiling : scratchfloor;
+      for (int k = 0; k < 16; k++) r[k] = _mm512_load_si512(scratch[y0 - SCRATCHTOP + k]);
+      transpose16(r);
+      for (int i = 0; i < b.cast; i++) {
+        __m512i v = r[i];
+        int at = y0 - 1;
+        if (half) { v = _mm512_permutexvar_epi32(reverse, v); at = h - (y0 + 15); }
+        __mmask16 store = __mmask16(~_mm512_movepi32_mask(v));
+        if (Dissolving) {
+          const __m512i k = _mm512_loadu_si512(b.keep[i] + at);
+          store &= _mm512_testn_epi32_mask(k, k);
+        }
+        _mm512_mask_storeu_epi32(b.column[i] + at, store, v);
+      }
+    }
+  }
 }
 
+// The whole band row at once on processors with AVX-512 (checked once at run time): the
+// lookups of the sixteen columns as above, their texels gathered and shaded, into the scratch
+// band. The band's columns are buffer + index.
 template <bool Dissolving>
 __attribute__((target(ORLENA_AVX512)))
-static void bandrows16(Band& b, int top, const uint32_t* keep) {
+static void bandrows16(Band& b, int top) {
   static_assert(BAND == 16, "a band is one vector of columns");
+  typedef Lanes<16>::i32 I;
+  typedef Lanes<16>::u32 U;
+  typedef Lanes<16>::f64 F;
   const int h = SCREENH;
   const int* floors = &floorMap[0][0];
   const int* ceilings = &ceillingMap[0][0];
-  const char* texbase = reinterpret_cast<const char*>(blanktexture);
-  // Per column: its pixel index in buffer, and the byte offsets from blanktexture of the
-  // texels of its floor and ceiling (gathered with 64-bit indices, as textures lie anywhere).
-  alignas(64) int index[BAND];
-  for (int i = 0; i < BAND; i++) index[i] = int(b.column[i] - buffer);
-  const __m512i columns = _mm512_load_si512(index);
+  const int* texbase = reinterpret_cast<const int*>(blanktexture);
+  // Per column: the texel offsets from blanktexture of the textures of its floor and ceiling.
   __m512i lastcell = _mm512_set1_epi32(-1);
   __mmask16 hasf = 0, hasg = 0;
   int* const seen = bandseen;
   int nseen = 0;
   const bool record = recordseen;
+  const __m512i notdrawn = _mm512_set1_epi32(int(NOTDRAWN));
+  for (int y = squarestop(top, 16); y < top; y++) {
+    _mm512_store_si512(scratchfloor[y - SCRATCHTOP], notdrawn);
+    _mm512_store_si512(scratchceiling[y - SCRATCHTOP], notdrawn);
+  }
 
-  const __m512d one = _mm512_set1_pd(1.0), k32 = _mm512_set1_pd(32.0);
-  const __m512d eyeX = _mm512_set1_pd(posX), eyeY = _mm512_set1_pd(posY);
-  const __m512d wd0 = _mm512_load_pd(b.wallDist), wd1 = _mm512_load_pd(b.wallDist + 8);
-  const __m512d fx0 = _mm512_load_pd(b.fx), fx1 = _mm512_load_pd(b.fx + 8);
-  const __m512d fy0 = _mm512_load_pd(b.fy), fy1 = _mm512_load_pd(b.fy + 8);
-  const __m512i from = _mm512_loadu_si512(b.from), k31 = _mm512_set1_epi32(31);
-  const __m512i last = _mm512_set1_epi32(MAPSIZE - 1), size = _mm512_set1_epi32(MAPSIZE);
-  __m512i f0 = _mm512_setzero_si512(), f1 = f0, g0 = f0, g1 = f0;
+  F wd, fx, fy, eyeX, eyeY;
+  std::memcpy(&wd, b.wallDist, sizeof wd);
+  std::memcpy(&fx, b.fx, sizeof fx);
+  std::memcpy(&fy, b.fy, sizeof fy);
+  eyeX = F{} + posX;
+  eyeY = F{} + posY;
+  const __m512i from = _mm512_load_si512(b.from);
+  __m512i fbase = _mm512_setzero_si512(), gbase = fbase;
   for (int y = top; y <= h; y++) {
-    const __m512d rdv = _mm512_set1_pd(rowdist[y]);
-    const __m512d w0 = _mm512_div_pd(rdv, wd0), w1 = _mm512_div_pd(rdv, wd1);
-    const __m512d r0 = _mm512_sub_pd(one, w0), r1 = _mm512_sub_pd(one, w1);
-    const __m512d px0 = _mm512_add_pd(_mm512_mul_pd(w0, fx0), _mm512_mul_pd(r0, eyeX));
-    const __m512d px1 = _mm512_add_pd(_mm512_mul_pd(w1, fx1), _mm512_mul_pd(r1, eyeX));
-    const __m512d py0 = _mm512_add_pd(_mm512_mul_pd(w0, fy0), _mm512_mul_pd(r0, eyeY));
-    const __m512d py1 = _mm512_add_pd(_mm512_mul_pd(w1, fy1), _mm512_mul_pd(r1, eyeY));
-    const __m512i tx = join(_mm512_cvttpd_epi32(_mm512_mul_pd(px0, k32)),
-                            _mm512_cvttpd_epi32(_mm512_mul_pd(px1, k32)));
-    const __m512i ty = join(_mm512_cvttpd_epi32(_mm512_mul_pd(py0, k32)),
-                            _mm512_cvttpd_epi32(_mm512_mul_pd(py1, k32)));
-    const __m512i tex = _mm512_add_epi32(_mm512_and_si512(tx, k31),
-                                         _mm512_slli_epi32(_mm512_and_si512(ty, k31), 5));
-    // cellof: a negative coordinate is cell 0, one past the grid the last cell
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i cx = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(tx, 5), zero), last);
-    const __m512i cy = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(ty, 5), zero), last);
-    __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(cx, size), cy);
+    const F w = rowdist[y] / wd;
+    const I tx = texelunits<I>(w, fx, eyeX), ty = texelunits<I>(w, fy, eyeY);
+    const __m512i tex = __m512i(texelat(tx, ty));
+    __m512i at = __m512i(cellunit(tx, MAPSIZE - 1) * MAPSIZE + cellunit(ty, MAPSIZE - 1));
     at = _mm512_mask_mov_epi32(at, _mm512_cmpgt_epi32_mask(from, _mm512_set1_epi32(y)),
                                _mm512_set1_epi32(-1));  // -1 above the start
-    // The columns that entered a cell take its floor and ceiling, as slots (see slotof).
+    // The columns that entered a cell take its floor and ceiling, as slots.
     if (const __mmask16 changed = _mm512_cmpneq_epi32_mask(at, lastcell)) {
       lastcell = at;
-      const __m512i none = _mm512_setzero_si512(), past = _mm512_set1_epi32(SLOTS + 1);
-      __m512i f = _mm512_mask_i32gather_epi32(none, changed, at, floors, 4);
-      __m512i g = _mm512_mask_i32gather_epi32(none, changed, at, ceilings, 4);
-      f = _mm512_min_epi32(_mm512_max_epi32(f, none), past);
-      g = _mm512_min_epi32(_mm512_max_epi32(g, none), past);
+      const __m512i none = _mm512_setzero_si512();
+      const __mmask16 inside = changed & _mm512_cmpge_epi32_mask(at, none);
+      const __m512i f = __m512i(slotof(I(_mm512_mask_i32gather_epi32(none, inside, at, floors, 4))));
+      const __m512i g = __m512i(slotof(I(_mm512_mask_i32gather_epi32(none, inside, at, ceilings, 4))));
       const __mmask16 drawsf = _mm512_test_epi32_mask(f, f), drawsg = _mm512_test_epi32_mask(g, g);
       hasf = (hasf & ~changed) | drawsf;
       hasg = (hasg & ~changed) | drawsg;
-      const __mmask8 lo = __mmask8(changed), hi = __mmask8(changed >> 8);
-      f0 = _mm512_mask_i32gather_epi64(f0, lo, _mm512_castsi512_si256(f), slotoffsets, 8);
-      f1 = _mm512_mask_i32gather_epi64(f1, hi, _mm512_extracti64x4_epi64(f, 1), slotoffsets, 8);
-      g0 = _mm512_mask_i32gather_epi64(g0, lo, _mm512_castsi512_si256(g), slotoffsets, 8);
-      g1 = _mm512_mask_i32gather_epi64(g1, hi, _mm512_extracti64x4_epi64(g, 1), slotoffsets, 8);
+      fbase = _mm512_mask_i32gather_epi32(fbase, changed, f, slotindex, 4);
+      gbase = _mm512_mask_i32gather_epi32(gbase, changed, g, slotindex, 4);
       if (record) {
         const __mmask16 marks = drawsf | drawsg;
-        _mm512_mask_compressstoreu_epi32(seen + nseen, marks, at);
+        _mm512_storeu_si512(seen + nseen, _mm512_maskz_compress_epi32(marks, at));
         nseen += __builtin_popcount(marks);
       }
     }
-    const WholeLight& l = rowlight[y];
-    const __m512i high = _mm512_set1_epi16(short(l.high)), low = _mm512_set1_epi16(short(l.low));
-    const __m128i shift = _mm_cvtsi32_si128(l.shift);
-    const __m512i t0 = _mm512_slli_epi64(_mm512_cvtepi32_epi64(_mm512_castsi512_si256(tex)), 2);
-    const __m512i t1 =
-        _mm512_slli_epi64(_mm512_cvtepi32_epi64(_mm512_extracti64x4_epi64(tex, 1)), 2);
+    const Light l = rowlight[y];
+    __m512i fl = notdrawn, ce = notdrawn;
     if (hasf) {
-      const __m512i fl = join(_mm512_i64gather_epi32(_mm512_add_epi64(f0, t0), texbase, 1),
-                              _mm512_i64gather_epi32(_mm512_add_epi64(f1, t1), texbase, 1));
-      const __m512i at = _mm512_add_epi32(columns, _mm512_set1_epi32(y - 1));
-      __mmask16 store = hasf;
-      if (Dissolving)
-        store &= _mm512_testn_epi32_mask(_mm512_mask_i32gather_epi32(zero, hasf, at, keep, 4),
-                                         _mm512_set1_epi32(-1));
-      _mm512_mask_i32scatter_epi32(buffer, store, at, shade16(fl, high, low, shift), 4);
+      const U t = U(_mm512_i32gather_epi32(_mm512_add_epi32(fbase, tex), texbase, 4));
+      fl = _mm512_mask_mov_epi32(notdrawn, hasf, __m512i(lit(halved(t), l)));
     }
     if (hasg) {
-      const __m512i ce = join(_mm512_i64gather_epi32(_mm512_add_epi64(g0, t0), texbase, 1),
-                              _mm512_i64gather_epi32(_mm512_add_epi64(g1, t1), texbase, 1));
-      const __m512i at = _mm512_add_epi32(columns, _mm512_set1_epi32(h - y));
-      __mmask16 store = hasg;
-      if (Dissolving)
-        store &= _mm512_testn_epi32_mask(_mm512_mask_i32gather_epi32(zero, hasg, at, keep, 4),
-                                         _mm512_set1_epi32(-1));
-      _mm512_mask_i32scatter_epi32(buffer, store, at, shade16(ce, high, low, shift), 4);
+      const U t = U(_mm512_i32gather_epi32(_mm512_add_epi32(gbase, tex), texbase, 4));
+      ce = _mm512_mask_mov_epi32(notdrawn, hasg, __m512i(lit(halved(t), l)));
     }
+    _mm512_store_si512(scratchfloor[y - SCRATCHTOP], fl);
+    _mm512_store_si512(scratchceiling[y - SCRATCHTOP], ce);
   }
   for (int k = 0; k < nseen; k++) markseenat(seen[k]);
+  storesquares16<Dissolving>(b, top);
 }
 
-// The row's halved texels shaded by its light, eight at a time.
-__attribute__((target("avx2"))) static inline __m256i shade8(__m256i t, __m256i high,
-                                                             __m256i low, __m128i shift) {
-  const __m256i c = _mm256_and_si256(_mm256_srli_epi32(t, 1), _mm256_set1_epi32(0x7F7F7F));
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i a = _mm256_unpacklo_epi8(c, zero), b = _mm256_unpackhi_epi8(c, zero);
-  a = _mm256_add_epi16(_mm256_mullo_epi16(a, high), _mm256_mulhi_epu16(a, low));
-  b = _mm256_add_epi16(_mm256_mullo_epi16(b, high), _mm256_mulhi_epu16(b, low));
-  return _mm256_packus_epi16(_mm256_srl_epi16(a, shift), _mm256_srl_epi16(b, shift));
-}
-
-// Pixel index[i] of buffer takes value[i] for each lane i of drawn, unless the dissolve
-// withholds it (keep all ones): per pixel, as the scalar loads cost less here than gathers.
-// A whole band's row (the usual case) goes without the bit loop's unpredictable exit.
-template <bool Dissolving>
-static inline void storelanes(const int* index, const uint32_t* value, unsigned drawn,
-                              const uint32_t* keep) {
-  auto store = [&](int i) {
-    uint32_t& p = buffer[index[i]];
-    p = Dissolving ? (p & keep[index[i]]) | (value[i] & ~keep[index[i]]) : value[i];
-  };
-  if (drawn == (1u << BAND) - 1) {
-    for (int i = 0; i < BAND; i++) store(i);
-    return;
+// r[i] row i of an 8 by 8 square of lanes in, column i out.
+__attribute__((target("avx2"))) static inline void transpose8(__m256i r[8]) {
+  __m256i t[8];
+  for (int i = 0; i < 4; i++) {
+    t[2 * i] = _mm256_unpacklo_epi32(r[2 * i], r[2 * i + 1]);
+    t[2 * i + 1] = _mm256_unpackhi_epi32(r[2 * i], r[2 * i + 1]);
   }
-  for (; drawn; drawn &= drawn - 1) store(__builtin_ctz(drawn));
+  for (int i = 0; i < 2; i++) {
+    r[4 * i] = _mm256_unpacklo_epi64(t[4 * i], t[4 * i + 2]);
+    r[4 * i + 1] = _mm256_unpackhi_epi64(t[4 * i], t[4 * i + 2]);
+    r[4 * i + 2] = _mm256_unpacklo_epi64(t[4 * i + 1], t[4 * i + 3]);
+    r[4 * i + 3] = _mm256_unpackhi_epi64(t[4 * i + 1], t[4 * i + 3]);
+  }
+  for (int i = 0; i < 4; i++) {
+    t[i] = _mm256_permute2x128_si256(r[i], r[4 + i], 0x20);
+    t[4 + i] = _mm256_permute2x128_si256(r[i], r[4 + i], 0x31);
+  }
+  for (int i = 0; i < 8; i++) r[i] = t[i];
 }
 
-// A half's row of texels: gathered from each column's texture and shaded.
-__attribute__((target("avx2"))) static inline __m256i texelrow8(__m256i base, __m256i tex,
-                                                                __m256i high, __m256i low,
-                                                                __m128i shift) {
-  const int* texbase = reinterpret_cast<const int*>(blanktexture);
-  return shade8(_mm256_i32gather_epi32(texbase, _mm256_add_epi32(base, tex), 4), high, low, shift);
-}
-
-// Lanes that are all ones, as bits.
-__attribute__((target("avx2"))) static inline unsigned lanebits(__m256i m) {
-  return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
+// As storesquares16 in squares of eight: a lane that stores nothing writes back the pixel
+// it loaded (one of this band's own, in its wall slice or not drawn this frame).
+template <bool Dissolving>
+__attribute__((target("avx2"))) static void storesquares8(const Band& b, int top) {
+  const int h = SCREENH;
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  for (int y0 = squarestop(top, 8); y0 <= h; y0 += 8) {
+    for (int half = 0; half < 2; half++) {
+      const uint32_t(*scratch)[BAND] = half ? scratchceiling : scratchfloor;
+      for (int j = 0; j < 2; j++) {
+        __m256i r[8];
+        for (int k = 0; k < 8; k++)
+          r[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(scratch[y0 - SCRATCHTOP + k] + 8 * j));
+        transpose8(r);
+        for (int i = 8 * j; i < 8 * j + 8 && i < b.cast; i++) {
+          __m256i v = r[i - 8 * j];
+          int at = y0 - 1;
+          if (half) { v = _mm256_permutevar8x32_epi32(v, reverse); at = h - (y0 + 7); }
+          __m256i* p = reinterpret_cast<__m256i*>(b.column[i] + at);
+          __m256i hold = v;  // the top bit: keep the pixel
+          if (Dissolving)
+            hold = _mm256_or_si256(hold, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.keep[i] + at)));
+          const __m256 old = _mm256_castsi256_ps(_mm256_loadu_si256(p));
+          _mm256_storeu_si256(p, _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(v), old,
+                                                                        _mm256_castsi256_ps(hold))));
+        }
+      }
+    }
+  }
 }
 
 // The whole band row on processors with AVX2 (checked once at run time), as bandrows16 does
 // it, in two halves of eight columns: lanes are all ones where bandrows16 sets a mask bit.
-// AVX2 cannot scatter, so each shaded row goes through memory to one store per column drawn.
 template <bool Dissolving>
 __attribute__((target("avx2")))
-static void bandrows8(Band& b, int top, const uint32_t* keep) {
+static void bandrows8(Band& b, int top) {
   static_assert(BAND == 16, "a band is two vectors of columns");
+  typedef Lanes<8>::i32 I;
+  typedef Lanes<8>::u32 U;
+  typedef Lanes<4>::f64 F;  // a quarter of the band: four columns' doubles fill a register
+  typedef Lanes<4>::i32 Iq;
   const int h = SCREENH;
   const int* floors = &floorMap[0][0];
   const int* ceilings = &ceillingMap[0][0];
-  alignas(32) int index[BAND];
-  for (int i = 0; i < BAND; i++) index[i] = int(b.column[i] - buffer);
-  __m256i columns[2], from[2], lastcell[2], hasf[2], hasg[2], fbase[2], gbase[2];
+  __m256i from[2], lastcell[2], hasf[2], hasg[2], fbase[2], gbase[2];
+  F fx[4], fy[4], wd[4];
   for (int j = 0; j < 2; j++) {
-    columns[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(index + 8 * j));
-    from[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.from + 8 * j));
+    from[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(b.from + 8 * j));
     lastcell[j] = _mm256_set1_epi32(-1);
     hasf[j] = hasg[j] = fbase[j] = gbase[j] = _mm256_setzero_si256();
+  }
+  for (int q = 0; q < 4; q++) {
+    std::memcpy(&fx[q], b.fx + 4 * q, sizeof fx[q]);
+    std::memcpy(&fy[q], b.fy + 4 * q, sizeof fy[q]);
+    std::memcpy(&wd[q], b.wallDist + 4 * q, sizeof wd[q]);
   }
   int* const seen = bandseen;
   int nseen = 0;
   const bool record = recordseen;
-
-  const __m256d one = _mm256_set1_pd(1.0), k32 = _mm256_set1_pd(32.0);
-  const __m256d eyeX = _mm256_set1_pd(posX), eyeY = _mm256_set1_pd(posY);
-  const __m256i k31 = _mm256_set1_epi32(31), zero = _mm256_setzero_si256();
-  const __m256i ones = _mm256_set1_epi32(-1), past = _mm256_set1_epi32(SLOTS + 1);
-  const __m256i last = _mm256_set1_epi32(MAPSIZE - 1), size = _mm256_set1_epi32(MAPSIZE);
-  alignas(32) int fat[BAND], gat[BAND], cells[BAND];
-  alignas(32) uint32_t fl[BAND], ce[BAND];
+  const F eyeX = F{} + posX, eyeY = F{} + posY;
+  const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
+  const __m256i notdrawn = _mm256_set1_epi32(int(NOTDRAWN));
+  const int* texbase = reinterpret_cast<const int*>(blanktexture);
+  alignas(32) int cells[8];
+  for (int y = squarestop(top, 8); y < top; y++)
+    for (int j = 0; j < 2; j++) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(scratchfloor[y - SCRATCHTOP] + 8 * j), notdrawn);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(scratchceiling[y - SCRATCHTOP] + 8 * j), notdrawn);
+    }
   // Each row's weights are divided out a row ahead, so that its lookups do not wait on the
   // slow division (the first row's before the loop; the last row's is worked out twice).
-  __m256d weight[4], ahead[4];
-  for (int q = 0; q < 4; q++)
-    ahead[q] = _mm256_div_pd(_mm256_set1_pd(rowdist[top]), _mm256_load_pd(b.wallDist + 4 * q));
+  F weight[4], ahead[4];
+  for (int q = 0; q < 4; q++) ahead[q] = rowdist[top] / wd[q];
   for (int y = top; y <= h; y++) {
-    const __m256d rdv = _mm256_set1_pd(rowdist[y < h ? y + 1 : h]);
+    const double rd = rowdist[y < h ? y + 1 : h];
     for (int q = 0; q < 4; q++) {
       weight[q] = ahead[q];
-      ahead[q] = _mm256_div_pd(rdv, _mm256_load_pd(b.wallDist + 4 * q));
+      ahead[q] = rd / wd[q];
     }
     const __m256i row = _mm256_set1_epi32(y);
-    const WholeLight& l = rowlight[y];
-    const __m256i high = _mm256_set1_epi16(short(l.high)), low = _mm256_set1_epi16(short(l.low));
-    const __m128i shift = _mm_cvtsi32_si128(l.shift);
-    const __m256i frow = _mm256_set1_epi32(y - 1), grow = _mm256_set1_epi32(h - y);
-    unsigned drawsf = 0, drawsg = 0;
+    const Light l = rowlight[y];
     for (int j = 0; j < 2; j++) {
-      // Texel units of the floor point of four columns at a time, as in the other widths.
-      __m128i tq[2][2];
+      // Texel units of the floor point of four columns at a time.
+      Iq t[2][2];
       for (int k = 0; k < 2; k++) {
-        const int q = 8 * j + 4 * k;
-        const __m256d w = weight[q / 4];
-        const __m256d rest = _mm256_sub_pd(one, w);
-        const __m256d px = _mm256_add_pd(_mm256_mul_pd(w, _mm256_load_pd(b.fx + q)),
-                                         _mm256_mul_pd(rest, eyeX));
-        const __m256d py = _mm256_add_pd(_mm256_mul_pd(w, _mm256_load_pd(b.fy + q)),
-                                         _mm256_mul_pd(rest, eyeY));
-        tq[0][k] = _mm256_cvttpd_epi32(_mm256_mul_pd(px, k32));
-        tq[1][k] = _mm256_cvttpd_epi32(_mm256_mul_pd(py, k32));
+        const int q = 2 * j + k;
+        t[0][k] = texelunits<Iq>(weight[q], fx[q], eyeX);
+        t[1][k] = texelunits<Iq>(weight[q], fy[q], eyeY);
       }
-      const __m256i tx = _mm256_set_m128i(tq[0][1], tq[0][0]);
-      const __m256i ty = _mm256_set_m128i(tq[1][1], tq[1][0]);
-      const __m256i tex = _mm256_add_epi32(_mm256_and_si256(tx, k31),
-                                           _mm256_slli_epi32(_mm256_and_si256(ty, k31), 5));
-      // cellof: a negative coordinate is cell 0, one past the grid the last cell
-      const __m256i cx = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(tx, 5), zero), last);
-      const __m256i cy = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(ty, 5), zero), last);
-      __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(cx, size), cy);
+      const I tx = I(_mm256_set_m128i(__m128i(t[0][1]), __m128i(t[0][0])));
+      const I ty = I(_mm256_set_m128i(__m128i(t[1][1]), __m128i(t[1][0])));
+      const __m256i tex = __m256i(texelat(tx, ty));
+      __m256i at = __m256i(cellunit(tx, MAPSIZE - 1) * MAPSIZE + cellunit(ty, MAPSIZE - 1));
       at = _mm256_or_si256(at, _mm256_cmpgt_epi32(from[j], row));  // -1 above the start
-      // The columns that entered a cell take its floor and ceiling, as slots (see slotof).
+      // The columns that entered a cell take its floor and ceiling, as slots.
       const __m256i changed = _mm256_xor_si256(_mm256_cmpeq_epi32(at, lastcell[j]), ones);
       if (!_mm256_testz_si256(changed, changed)) {
         lastcell[j] = at;
-        __m256i f = _mm256_mask_i32gather_epi32(zero, floors, at, changed, 4);
-        __m256i g = _mm256_mask_i32gather_epi32(zero, ceilings, at, changed, 4);
-        f = _mm256_min_epi32(_mm256_max_epi32(f, zero), past);
-        g = _mm256_min_epi32(_mm256_max_epi32(g, zero), past);
+        const __m256i inside = _mm256_andnot_si256(_mm256_srai_epi32(at, 31), changed);
+        const __m256i f = __m256i(slotof(I(_mm256_mask_i32gather_epi32(zero, floors, at, inside, 4))));
+        const __m256i g = __m256i(slotof(I(_mm256_mask_i32gather_epi32(zero, ceilings, at, inside, 4))));
         const __m256i newf = _mm256_xor_si256(_mm256_cmpeq_epi32(f, zero), ones);
         const __m256i newg = _mm256_xor_si256(_mm256_cmpeq_epi32(g, zero), ones);
         hasf[j] = _mm256_or_si256(_mm256_andnot_si256(changed, hasf[j]), newf);
@@ -509,26 +512,26 @@ static void bandrows8(Band& b, int top, const uint32_t* keep) {
         fbase[j] = _mm256_mask_i32gather_epi32(fbase[j], slotindex, f, changed, 4);
         gbase[j] = _mm256_mask_i32gather_epi32(gbase[j], slotindex, g, changed, 4);
         if (record) {
-          unsigned marks = lanebits(_mm256_or_si256(newf, newg));
+          unsigned marks = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(newf, newg))));
           _mm256_store_si256(reinterpret_cast<__m256i*>(cells), at);
           for (; marks; marks &= marks - 1) seen[nseen++] = cells[__builtin_ctz(marks)];
         }
       }
-      const __m256i fi = _mm256_add_epi32(columns[j], frow);
-      const __m256i gi = _mm256_add_epi32(columns[j], grow);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(fat + 8 * j), fi);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(gat + 8 * j), gi);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(fl + 8 * j),
-                         texelrow8(fbase[j], tex, high, low, shift));
-      _mm256_store_si256(reinterpret_cast<__m256i*>(ce + 8 * j),
-                         texelrow8(gbase[j], tex, high, low, shift));
-      drawsf |= lanebits(hasf[j]) << (8 * j);
-      drawsg |= lanebits(hasg[j]) << (8 * j);
+      __m256i fl = notdrawn, ce = notdrawn;
+      if (!_mm256_testz_si256(hasf[j], hasf[j])) {
+        const U t = U(_mm256_i32gather_epi32(texbase, _mm256_add_epi32(fbase[j], tex), 4));
+        fl = _mm256_blendv_epi8(notdrawn, __m256i(lit(halved(t), l)), hasf[j]);
+      }
+      if (!_mm256_testz_si256(hasg[j], hasg[j])) {
+        const U t = U(_mm256_i32gather_epi32(texbase, _mm256_add_epi32(gbase[j], tex), 4));
+        ce = _mm256_blendv_epi8(notdrawn, __m256i(lit(halved(t), l)), hasg[j]);
+      }
+      _mm256_store_si256(reinterpret_cast<__m256i*>(scratchfloor[y - SCRATCHTOP] + 8 * j), fl);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(scratchceiling[y - SCRATCHTOP] + 8 * j), ce);
     }
-    storelanes<Dissolving>(fat, fl, drawsf, keep);
-    storelanes<Dissolving>(gat, ce, drawsg, keep);
   }
   for (int k = 0; k < nseen; k++) markseenat(seen[k]);
+  storesquares8<Dissolving>(b, top);
 }
 #endif
 
@@ -580,23 +583,36 @@ void castfloors(const ColumnHit* hits, const uint32_t (*keep)[SCREENH], int x0, 
       if (from < top) top = from;
     }
     if (b.n == 0) continue;
-#if defined(ORLENA_AVX2_ROWS)
-    if (hasavx512()) {
-      while (b.n < BAND) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
-      if (keep) bandrows16<true>(b, top, &keep[0][0]);
-      else bandrows16<false>(b, top, nullptr);
-      continue;
-    }
-    if (hasavx2() && slotsnear) {
-      while (b.n < BAND) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
-      if (keep) bandrows8<true>(b, top, &keep[0][0]);
-      else bandrows8<false>(b, top, nullptr);
-      continue;
-    }
+    b.cast = b.n;
+    switch (passwidth) {
+#if defined(ORLENA_WIDE_PASSES)
+      case AVX512PASSES:
+        if (!slotsnear) break;
+        while (b.n < BAND) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
+        if (keep) bandrows16<true>(b, top);
+        else bandrows16<false>(b, top);
+        continue;
+      case AVX2PASSES:
+        if (!slotsnear) break;
+        while (b.n < BAND) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
+        if (keep) bandrows8<true>(b, top);
+        else bandrows8<false>(b, top);
+        continue;
 #endif
+      case SCALARPASSES:
+        if (keep) bandrows<true>(b, top);
+        else bandrows<false>(b, top);
+        continue;
+      default: break;
+    }
+#if defined(ORLENA_SSE2_PASSES)
     while (b.n % 4) addcolumn(b, 1, posX, posY, h + 1, buffer, nullptr);
+    if (keep) bandrows4<true>(b, top);
+    else bandrows4<false>(b, top);
+#else
     if (keep) bandrows<true>(b, top);
     else bandrows<false>(b, top);
+#endif
   }
 }
 
@@ -610,9 +626,9 @@ static void fillhalves(uint32_t sky) {
 
 void fillbackdrop() {
   switch (backdrop) {
-    case 0: fillhalves(0); break;
-    case 1: fillhalves(gfx::dim(gfx::RGBtoINT(gfx::ColorRGB(133, 192, 197)), 1.0f)); break;  // pale sky
-    case 2: fillhalves(gfx::dim(gfx::RGBtoINT(gfx::ColorRGB(245, 207, 228)), 1.0f)); break;  // pink sky
+    case BACKDROP_BLACK: fillhalves(0); break;
+    case BACKDROP_SKY: fillhalves(gfx::dim(gfx::RGBtoINT(gfx::ColorRGB(133, 192, 197)), 1.0f)); break;  // pale sky
+    case BACKDROP_PINK: fillhalves(gfx::dim(gfx::RGBtoINT(gfx::ColorRGB(245, 207, 228)), 1.0f)); break;  // pink sky
     default: break;  // the next frame is drawn over this one
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "gfx/gfx.h"
 #include "render/render.h"
+#include "render/shading.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -31,24 +32,19 @@ inline const uint32_t* texels(int t) {
   return texture[t].data();
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// How wide the passes that have wider versions go: the widest the processor has, asked once at
-// start; the reference test steps it down to check the narrower versions too.
-enum PassWidth { PLAINPASSES = 0, AVX2PASSES = 1, AVX512PASSES = 2 };
-extern int widepasses;
-inline bool hasavx2() { return widepasses >= AVX2PASSES; }
-inline bool hasavx512() { return widepasses >= AVX512PASSES; }  // F, BW, DQ and VL
-#endif
+// How wide the passes go. Every width stores the same pixels and marks the same cells; each
+// draws through the rules of render/shading.h, which says which widths a build has.
+enum PassWidth { SCALARPASSES = 0, SSE2PASSES = 1, AVX2PASSES = 2, AVX512PASSES = 3 };
+PassWidth widestpasses();  // the widest this build and processor have, asked of the processor
+// The width every pass takes: widestpasses(), chosen once at start; the reference test and the
+// benchmark narrow it to check and time the narrower ones.
+extern PassWidth passwidth;
 
 // The dissolve's own roll for pixel (x, y) this frame, 0..99: a hash of the pixel and the frame
 // number, so no lock is taken per pixel and the story's rand() does not depend on the drawing.
 extern uint32_t dissolveframe;  // advanced once per frame by drawview
 inline int dissolveroll(int x, int y) {
-  uint32_t v = uint32_t(x * SCREENH + y) + dissolveframe * 0x9E3779B9u;
-  v ^= v >> 16; v *= 0x7FEB352Du;
-  v ^= v >> 15; v *= 0x846CA68Bu;
-  v ^= v >> 16;
-  return int(((v >> 16) * 100) >> 16);
+  return int(dissolvehash(uint32_t(x * SCREENH + y), dissolveframe));
 }
 
 // The dissolve's withholding as whole numbers: roll < withheldbelow() exactly when
@@ -58,30 +54,6 @@ inline int withheldbelow() {
   if (!(share > 0)) return 0;
   if (share > 100) return 100;
   return int(std::ceil(share));
-}
-
-// gfx::dim's arithmetic, inline, for channels of at most 127 (the halved texels) and a factor
-// in [0, 2]: each channel times the factor, truncated. f is the float factor widened to double.
-inline uint32_t shade(uint32_t c, double f) {
-  uint32_t r = uint32_t(int(double(c >> 16) * f)), g = uint32_t(int(double((c >> 8) & 0xFF) * f));
-  return r << 16 | g << 8 | uint32_t(int(double(c & 0xFF) * f));
-}
-
-// shade's light as whole numbers: the factor 2L is a float, M * 2^-s with M below 2^24, and
-// v * 2L is exact in a double for a channel v below 128, so shade gives (v * M) >> s; split as
-// M = high * 2^16 + low it is (v * high + ((v * low) >> 16)) >> (s - 16), all in 16 bits.
-struct WholeLight { uint16_t high, low; int shift; };
-inline WholeLight wholelight(double factor) {
-  int e = 0;
-  const uint32_t M = uint32_t(std::ldexp(std::frexp(factor, &e), 24));
-  const int shift = 24 - e - 16;  // at least 6, as 2L is at most 2
-  return {uint16_t(M >> 16), uint16_t(M & 0xFFFF), shift < 16 ? shift : 16};
-}
-
-// Every wall, floor and ceiling pixel goes through here; the dissolve withholds a share of them.
-inline void storepixel(int x, int y, uint32_t c, float L) {
-  if (rendermode == 4 && dissolveroll(x, y) < fadeblackness * 100) return;
-  buffer[x * SCREENH + y] = gfx::dim(c, 2 * L);
 }
 
 // One bit per grid cell, x * MAPSIZE + y: the cells this chapter's frames have drawn.

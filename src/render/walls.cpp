@@ -1,10 +1,11 @@
 // Casting one ray per column and drawing its textured, shaded wall slice.
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 #include "player/player.h"
 #include "render/passes.h"
+#if defined(ORLENA_SSE2_PASSES)
+#include <emmintrin.h>
+#endif
 #include "world/world.h"
 
 const uint32_t blanktexture[1024] = {};
@@ -25,33 +26,20 @@ static int eyecell(double p) {
 }
 
 // Texel rows first to last of texture column tu, halved (twice on a shaded face) and shaded
-// by factor into shaded[first..last]; under SSE2 four rows at a time in whole numbers, as the
-// floor rows are, which is exact (see wholelight), and rows either side of the range may be
-// shaded too.
-static void shadetexels(const uint32_t* tex, int tu, int first, int last, bool yshade,
-                        double factor, uint32_t* shaded) {
-#if defined(__SSE2__)
-  const WholeLight l = wholelight(factor);
-  const __m128i high = _mm_set1_epi16(short(l.high)), low = _mm_set1_epi16(short(l.low));
-  const __m128i shift = _mm_cvtsi32_si128(l.shift), zero = _mm_setzero_si128();
-  const __m128i halves = _mm_set1_epi32(0x7F7F7F);
-  for (int v = first & ~3; v <= last; v += 4) {
-    const uint32_t* t = tex + v * 32 + tu;
-    __m128i c = _mm_setr_epi32(int(t[0]), int(t[32]), int(t[64]), int(t[96]));
-    if (yshade) c = _mm_and_si128(_mm_srli_epi32(c, 1), halves);
-    c = _mm_and_si128(_mm_srli_epi32(c, 1), halves);
-    __m128i a = _mm_unpacklo_epi8(c, zero), b = _mm_unpackhi_epi8(c, zero);
-    a = _mm_srl_epi16(_mm_add_epi16(_mm_mullo_epi16(a, high), _mm_mulhi_epu16(a, low)), shift);
-    b = _mm_srl_epi16(_mm_add_epi16(_mm_mullo_epi16(b, high), _mm_mulhi_epu16(b, low)), shift);
-    _mm_store_si128(reinterpret_cast<__m128i*>(shaded + v), _mm_packus_epi16(a, b));
+// by the light into shaded[first..last], N rows at a time; rows either side of the range may
+// be shaded too.
+// N is 1 or 4.
+template <int N> ORLENA_STEP void shadetexels(const uint32_t* tex, int tu, int first, int last,
+                                              bool yshade, Light l, uint32_t* shaded) {
+  typedef typename Lanes<N>::u32 U;
+  for (int v = first & ~(N - 1); v <= last; v += N) {
+    U c;
+    if constexpr (N == 1) c = tex[v * 32 + tu];
+    else c = U{tex[v * 32 + tu], tex[v * 32 + 32 + tu], tex[v * 32 + 64 + tu], tex[v * 32 + 96 + tu]};
+    if (yshade) c = halved(c);
+    c = lit(halved(c), l);
+    std::memcpy(shaded + v, &c, sizeof c);
   }
-#else
-  for (int v = first; v <= last; v++) {
-    uint32_t c = tex[v * 32 + tu];
-    if (yshade) c = (c >> 1) & 0x7F7F7F;
-    shaded[v] = shade((c >> 1) & 0x7F7F7F, factor);
-  }
-#endif
 }
 
 ColumnHit castwall(int x, const uint32_t* keep) {
@@ -129,20 +117,28 @@ ColumnHit castwall(int x, const uint32_t* keep) {
     const int D = 8 * sliceHeight;
     const int d = sliceTop * 256 - h * 128 + sliceHeight * 128;
     const int first = d / D, last = (d + (sliceEnd - 1 - sliceTop) * 256) / D;
-    shadetexels(tex, tu, first, last, yshade, double(2 * L), shaded);
+    const Light light = lightof(double(2 * L));
+#if defined(ORLENA_SSE2_PASSES)
+    if (passwidth >= SSE2PASSES) shadetexels<4>(tex, tu, first, last, yshade, light, shaded);
+    else
+#endif
+      shadetexels<1>(tex, tu, first, last, yshade, light, shaded);
     uint32_t* column = buffer + x * h;
+#if defined(ORLENA_SSE2_PASSES)
+    const bool fourrows = passwidth >= SSE2PASSES;
+#endif
     int y = sliceTop;
     for (int v = first; v <= last; v++) {
       const long long need = (long long)(v + 1) * D - d;  // > 0, as v >= d / D
       const long long end = sliceTop + ((need + 255) >> 8);
       const int stop = end < sliceEnd ? int(end) : sliceEnd;
       const uint32_t c = shaded[v];
-#if defined(__SSE2__)
+#if defined(ORLENA_SSE2_PASSES)
       // A run is stored four rows at a time, its last store running on into the next run,
       // which stores over it: one or two rounds a run, where the exit of a loop by rows was
       // guessed wrong. Never past the slice: below it the floor may draw nothing. Not under
       // the dissolve, whose blend would load the pixels of a store just made, half over them.
-      if (!keep && stop <= sliceEnd - 3) {
+      if (!keep && fourrows && stop <= sliceEnd - 3) {
         const __m128i c4 = _mm_set1_epi32(int(c));
         for (; y < stop; y += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(column + y), c4);
         y = stop;

@@ -1,6 +1,7 @@
 // The script engine: one state body per frame, looked up from the chapter tables.
 #include "story/script.h"
 #include <algorithm>
+#include <cmath>
 #include "audio/audio.h"
 #include "lang/lang.h"
 #include "player/player.h"
@@ -124,14 +125,27 @@ void single(int speaker, const std::string& q) {
 void faceq(float angle) {
   if (face(angle)) next();
 }
+void (*notemove)(char axis, double step, double target) = nullptr;
+
+// A walk written down by scriptedmoves rather than walked; it then goes on as on arrival.
+static bool noted(char axis, double step, double target) {
+  if (!notemove) return false;
+  notemove(axis, step, target);
+  next();
+  return true;
+}
+
 void movexq(double step, double target) {
+  if (noted('x', step, target)) return;
   if (movex(step, target)) next();
 }
 void moveyq(double step, double target) {
+  if (noted('y', step, target)) return;
   if (movey(step, target)) next();
 }
 
 void stepx(double step, double target) {
+  if (noted('x', step, target)) return;
   moveto(posX + step, posY);
   if (step > 0 ? posX >= target : posX <= target) {
     sound_walk(false);
@@ -139,6 +153,7 @@ void stepx(double step, double target) {
   }
 }
 void stepy(double step, double target) {
+  if (noted('y', step, target)) return;
   moveto(posX, posY + step);
   if (step > 0 ? posY >= target : posY <= target) {
     sound_walk(false);
@@ -146,6 +161,7 @@ void stepy(double step, double target) {
   }
 }
 void walkback() {
+  if (noted('y', 0.1, std::nextafter(20.5, 21.0))) return;  // past 20.5, as below
   moveto(posX, posY + 0.1);
   if (posY > 20.5) {
     sound_walk(false);

@@ -133,6 +133,17 @@ void buildworld(const ChapterWorld& w);
 // in table order. Builds the world over the loaded grids as buildworld does.
 std::vector<std::pair<int, int>> setupcells(const ChapterWorld& w, int state, bool objects);
 
+// A scripted walk as the chapters write it: moves of the player along one axis by step until
+// the target ('x', 'y'), and between them the blocks the scene writes ('w' x y value) and the
+// triggers it arms ('a' x y). For the map test, which walks them from every start.
+struct ScriptedMove { char kind; double step, target; int x, y, value; };
+// The walk that states first..last make in the chapter's world, run in the script's own order
+// (next, jumps, boxes read at once) without time or input, each move written down instead of
+// walked. Leaves the world and the script as the run left them.
+std::vector<ScriptedMove> scriptedmoves(const ChapterWorld& w, int first, int last);
+// Set while scriptedmoves runs: the polling moves call it instead of moving.
+extern void (*notemove)(char axis, double step, double target);
+
 // Sounds that several chapters share.
 void bookcasesound();                    // the library bookcase sliding
 void doorsound(int door);                // the door opening or shutting, at its cell

@@ -1,5 +1,7 @@
 // Each chapter's world as its own set-up states build it, for the map tools and the map test.
 #include "story/script.h"
+#include "story/game.h"
+#include "world/world.h"
 
 static ChapterWorld W(const char* name, std::vector<int> states, const Place& p) {
   return {name, std::move(states), p.x, p.y, p.heading};
@@ -44,4 +46,57 @@ std::vector<std::pair<int, int>> setupcells(const ChapterWorld& w, int state, bo
   for (int i = 0; i < count; i++)
     if (table[i].state == state) cells.push_back({table[i].x, table[i].y});
   return cells;
+}
+
+namespace {
+
+// The world as the walk last saw it, so each move is preceded by what changed before it.
+struct Notes {
+  std::vector<ScriptedMove> moves;
+  std::vector<int> blocks;
+  int triggers = 0;
+
+  void look() {
+    blocks.assign(&worldMap[0][0], &worldMap[0][0] + MAPSIZE * MAPSIZE);
+    triggers = game.numtriggers;
+  }
+  void changes() {
+    for (int x = 0; x < MAPSIZE; x++)
+      for (int y = 0; y < MAPSIZE; y++)
+        if (worldMap[x][y] != blocks[x * MAPSIZE + y]) moves.push_back({'w', 0, 0, x, y, worldMap[x][y]});
+    for (int i = triggers; i < game.numtriggers; i++)
+      moves.push_back({'a', 0, 0, game.trigger[i].x, game.trigger[i].y, 0});
+    look();
+  }
+};
+Notes* notes = nullptr;
+
+}  // namespace
+
+std::vector<ScriptedMove> scriptedmoves(const ChapterWorld& w, int first, int last) {
+  buildworld(w);
+  Notes n;
+  n.look();
+  notes = &n;
+  notemove = [](char axis, double step, double target) {
+    notes->changes();
+    notes->moves.push_back({axis, step, target, 0, 0, 0});
+  };
+  int s = first;
+  for (int guard = 0; s >= first && s <= last && guard < 10000; guard++) {
+    void (*body)() = statebody(s);
+    if (!body) break;
+    game.state = s;
+    game.statedelay = 0;
+    body();
+    n.changes();
+    if (game.state == 0) s = game.nextstate;      // a box, read at once
+    else if (game.state != s) s = game.state;     // next, a wait or a jump
+    else s++;                                     // a turn, done at once: it moves nobody
+  }
+  notemove = nullptr;
+  notes = nullptr;
+  game.state = 0;
+  game.statedelay = 0;
+  return n.moves;
 }

@@ -1,7 +1,9 @@
-// Times the real renderer on fixed poses, headless on one thread, against a plain memory fill.
-// Usage: framebench [--fullscreen] [--plain | --avx2] [frames]   (run from the repository root)
+// Times the real renderer on fixed poses, headless on one thread, against two floors: a memset
+// of a 640x480x4-byte picture (the real write floor) and a plain 4-byte-store fill of it.
+// Usage: framebench [--fullscreen] [--scalar | --sse2 | --avx2] [frames]   (from the repository root)
 // Prints median, min and max per row in milliseconds and each median as a ratio to the median
-// of a 640x480x4-byte fill timed in the same run, then one line with the worst ratio per kind.
+// of each floor, both timed in the same iterations as the rows, then one line with the worst
+// ratio per kind to each floor.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -63,6 +65,16 @@ void fill() {
   for (size_t i = 0; i < memory.size(); i++) p[i] = value;
 }
 
+// The write floor: the library's memset of the same bytes, a new value each time, and the
+// barrier keeps the compiler from dropping stores nothing reads.
+std::vector<uint32_t> plainmemory(640 * 480);
+std::vector<double> memsetms;
+
+void wipe() {
+  std::memset(plainmemory.data(), int(++value & 0xFF), plainmemory.size() * sizeof(uint32_t));
+  asm volatile("" : : "r"(plainmemory.data()) : "memory");
+}
+
 double since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -72,8 +84,9 @@ Row summary(const std::string& name, std::vector<double> ms) {
   return {name, ms[ms.size() / 2], ms.front(), ms.back()};
 }
 
-// Before each row the fill is timed again, back to back as the row's frames are, so that the
-// floor is sampled all through the run, under the clock speeds and neighbours of every row.
+// Before each row the fill is timed again, back to back as the row's frames are, and the memset
+// in every iteration of the row beside its frame, so that both floors are sampled all through
+// the run, under the clock speeds, caches and neighbours of every row.
 template <class F> Row timeit(const std::string& name, F&& body) {
   for (int i = 0; i < 31; i++) {
     auto t0 = std::chrono::steady_clock::now();
@@ -83,8 +96,14 @@ template <class F> Row timeit(const std::string& name, F&& body) {
   std::vector<double> ms;
   for (int i = 0; i < frames + 10; i++) {
     auto t0 = std::chrono::steady_clock::now();
+    wipe();
+    const double wiped = since(t0);
+    t0 = std::chrono::steady_clock::now();
     body();
-    if (i >= 10) ms.push_back(since(t0));
+    if (i >= 10) {
+      memsetms.push_back(wiped);
+      ms.push_back(since(t0));
+    }
   }
   return summary(name, ms);
 }
@@ -93,27 +112,28 @@ template <class F> Row timeit(const std::string& name, F&& body) {
 
 int main(int argc, char** argv) {
   const char* usage =
-      "usage: framebench [--fullscreen] [--plain | --avx2] [frames]   (default 300 timed frames\n"
-      "per row; a 640x480 window unless --fullscreen; SDL_VIDEODRIVER names a display, else\n"
-      "none; --plain and --avx2 time the passes a processor without the wider ones takes)\n";
-  if (int status = checkoptions(argc, argv, usage, {"--fullscreen", "--plain", "--avx2"}); status >= 0)
+      "usage: framebench [--fullscreen] [--scalar | --sse2 | --avx2] [frames]   (default 300\n"
+      "timed frames per row; a 640x480 window unless --fullscreen; SDL_VIDEODRIVER names a\n"
+      "display, else none; --scalar, --sse2 (or --plain) and --avx2 time the passes a processor\n"
+      "or build without the wider ones takes)\n";
+  if (int status = checkoptions(argc, argv, usage, {"--fullscreen", "--scalar", "--plain", "--sse2", "--avx2"});
+      status >= 0)
     return status;
   bool fullscreen = false;
   int counts = 0, width = -1;
   for (int i = 1; i < argc; i++) {
     if (!std::strcmp(argv[i], "--fullscreen")) fullscreen = true;
-    else if (!std::strcmp(argv[i], "--plain")) width = 0;
-    else if (!std::strcmp(argv[i], "--avx2")) width = 1;
+    else if (!std::strcmp(argv[i], "--scalar")) width = SCALARPASSES;
+    else if (!std::strcmp(argv[i], "--plain") || !std::strcmp(argv[i], "--sse2")) width = SSE2PASSES;
+    else if (!std::strcmp(argv[i], "--avx2")) width = AVX2PASSES;
     else if (counts++ > 0 || (frames = std::atoi(argv[i])) < 1) return badusage(usage);
   }
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (width == 0) widepasses = PLAINPASSES;
-  if (width == 1 && widepasses > AVX2PASSES) widepasses = AVX2PASSES;
-  if (width == 1 && widepasses < AVX2PASSES) {
-    std::fprintf(stderr, "framebench: this processor has no AVX2\n");
+  if (width >= 0 && width > passwidth) {
+    std::fprintf(stderr, "framebench: this build or processor has no %s passes\n",
+                 width == AVX2PASSES ? "AVX2" : "SSE2");
     return 1;
   }
-#endif
+  if (width >= 0) passwidth = PassWidth(width);
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // a real display when one is named
   gfx::screen(SCREENW, SCREENH, fullscreen, "Orlena framebench");
   if (loadtextures()) {
@@ -165,24 +185,31 @@ int main(int argc, char** argv) {
   title.push_back(timeit("title: drawn", [] { drawtitle(0); }));
 
   const Row fill = summary("640x480x4 fill", fillms);
+  const Row wiped = summary("640x480x4 memset", memsetms);
   auto print = [&](const Row& r) {
-    std::printf("%-26s %8.3f %8.3f %8.3f %7.2fx\n", r.name.c_str(), r.median, r.min, r.max,
-                r.median / fill.median);
+    std::printf("%-26s %8.3f %8.3f %8.3f %7.2fx %7.2fx\n", r.name.c_str(), r.median, r.min, r.max,
+                r.median / fill.median, r.median / wiped.median);
   };
-  std::printf("%-26s %8s %8s %8s %8s\n", "row", "median", "min", "max", "ratio");
+  std::printf("%-26s %8s %8s %8s %8s %8s\n", "row", "median", "min", "max", "/fill", "/memset");
   print(fill);
+  print(wiped);
   for (auto* rows : {&world, &frame, &dissolve, &textbox, &title})
     for (const Row& r : *rows) print(r);
   auto worst = [&](const std::vector<Row>& rows, size_t from, size_t to) {
     double m = 0;
     for (size_t i = from; i < to && i < rows.size(); i++) m = std::max(m, rows[i].median);
-    return m / fill.median;
+    return m;
   };
+  const double worlds = worst(world, 0, world.size()), wholes = worst(frame, 0, posecount);
+  const double dissolves = worst(dissolve, 1, 2), boxes = worst(textbox, 0, 1);
   double plain = frame[1].median;  // the text box is drawn over this pose
   std::printf("world/fill %.2f  frame/fill %.2f  dissolve/fill %.2f  textbox/fill %.2f  "
               "title/fill %.2f\n",
-              worst(world, 0, world.size()), worst(frame, 0, posecount),
-              worst(dissolve, 0, 1), worst(textbox, 0, 1), worst(title, 0, 1));
+              worlds / fill.median, wholes / fill.median, worst(dissolve, 0, 1) / fill.median,
+              boxes / fill.median, worst(title, 0, 1) / fill.median);
+  std::printf("world/memset %.2f  frame/memset %.2f  dissolve/memset %.2f  textbox/memset %.2f\n",
+              worlds / wiped.median, wholes / wiped.median, dissolves / wiped.median,
+              boxes / wiped.median);
   std::printf("text box frame / its plain frame %.2f\n", textbox[0].median / plain);
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "story/script.h"
+
 namespace storyneeds {
 
 struct Cell { int x, y; };
@@ -177,40 +179,40 @@ inline const std::vector<Funnel>& funnels() {
 // A scripted walk: moves of the player along one axis, and marks where the scene
 // changes the world or arms triggers that later moves must not cross.
 struct Move { char kind; double step, target; int x, y, value; };
-inline Move mx(double s, double t) { return {'x', s, t, 0, 0, 0}; }
-inline Move my(double s, double t) { return {'y', s, t, 0, 0, 0}; }
-inline Move write(int x, int y, int v) { return {'w', 0, 0, x, y, v}; }
-inline Move arm(int x, int y) { return {'a', 0, 0, x, y, 0}; }
 
 // How a walk starts: from every pose that faces `from` (an object), from every
-// position in cell `from`, or with x set to `setx` from a pose facing `from`.
+// position in cell `from`, or with x set to `setx` from a pose facing `from`. Its moves are
+// the chapter's own, states first..last as the script runs them.
 struct Walk {
   const char* name; const char* chapter;
   char start;  // 'f' faced object, 'c' any point of a cell, 'r' any point of the region reached from `from`
   Cell from; double setx;
   std::vector<Write> before;  // what the scene has opened by the time it walks
   std::vector<Cell> live;     // triggers lying in wait when it starts
+  int first, last;
   std::vector<Move> moves;
 };
 inline const std::vector<Walk>& walks() {
-  static const std::vector<Walk> table = {
-    {"walk back (242, 262, 5002)", "first day", 'c', {13, 19}, 0, {{13, 18, 0}},
-     {{13, 25}, {15, 25}, {13, 17}}, {my(0.1, 20.5000001)}},
-    {"dagger to the prisoner (1323-1339)", "third day", 'f', {11, 2}, 0, {},
-     {{13, 17}},
-     {mx(0.15, 13.5), my(0.15, 12.5), mx(-0.15, 9.5), my(-0.15, 10.5), mx(-0.15, 3.5), mx(0.1, 4.5)}},
-    {"bookcase to the garden (1770-1780)", "fourth day", 'f', {13, 18}, 13.5, {{13, 18, 0}},
-     {}, {my(-0.2, 8.5), mx(0.2, 21.5), my(-0.2, 5.5)}},
-    {"the burial (1727-1808)", "fourth day", 'f', {29, 5}, 0, {{13, 18, 0}},
-     {{13, 17}},
-     {mx(-0.2, 21.5), my(0.2, 8.5), mx(-0.2, 13.5), my(0.2, 12.5), mx(-0.2, 9.5), my(-0.2, 10.5),
-      mx(-0.2, 4.5), mx(0.2, 9.5), my(0.2, 12.5), mx(0.2, 13.5), my(-0.2, 8.5), mx(0.2, 21.5),
-      my(-0.2, 5.5), arm(21, 6), arm(21, 7), mx(0.2, 24.5), mx(0.2, 28.5), mx(-0.2, 25.5),
-      mx(-0.2, 24.5), mx(0.2, 25.5)}},
-    {"to the final room (2712-2729)", "final room", 'r', {28, 30}, 0, {{28, 30, 0}},
-     {},
-     {mx(0.1, 29.5), mx(-0.1, 26.5), my(0.1, 40.5), write(26, 42, 53), write(26, 42, 0), my(0.1, 45.5)}},
-  };
+  static const std::vector<Walk> table = [] {
+    std::vector<Walk> t = {
+      {"walk back (242, 262, 5002)", "first day", 'c', {13, 19}, 0, {{13, 18, 0}},
+       {{13, 25}, {15, 25}, {13, 17}}, 242, 242},
+      {"dagger to the prisoner (1323-1339)", "third day", 'f', {11, 2}, 0, {},
+       {{13, 17}}, 1323, 1339},
+      {"bookcase to the garden (1770-1780)", "fourth day", 'f', {13, 18}, 13.5, {{13, 18, 0}},
+       {}, 1770, 1780},
+      {"the burial (1727-1808)", "fourth day", 'f', {29, 5}, 0, {{13, 18, 0}},
+       {{13, 17}}, 1727, 1808},
+      {"to the final room (2712-2729)", "final room", 'r', {28, 30}, 0, {{28, 30, 0}},
+       {}, 2712, 2729},
+    };
+    for (Walk& w : t)
+      for (const ChapterWorld& c : chapterworlds())
+        if (std::string(c.name) == w.chapter)
+          for (const ScriptedMove& m : scriptedmoves(c, w.first, w.last))
+            w.moves.push_back({m.kind, m.step, m.target, m.x, m.y, m.value});
+    return t;
+  }();
   return table;
 }
 
