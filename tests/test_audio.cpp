@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -192,6 +193,71 @@ TEST_F(Game, VolumesScaleTheirOwnSoundsAtOnce) {
   setvolume(VOLUME_MUSIC, 10);
 }
 
+// A voice's endless tone, standing in for speech.
+int voicetone(void*, short* out, int frames) {
+  for (int i = 0; i < frames; i++) out[i] = short(8000 * ((i / 20) % 2 ? 1 : -1));
+  return frames;
+}
+
+// Under a playing voice the music and the effects step back 5 dB, and come back after it; with
+// ducking off they stay where they are.
+TEST_F(Game, MusicAndEffectsStepBackUnderAVoice) {
+  FMOD_CREATESOUNDEXINFO ex = {1, 22050, 1024, voicetone, nullptr};
+  FMOD_SOUND* voice = nullptr;
+  ASSERT_EQ(FMOD_System_CreateSound(fmod_system, nullptr, FMOD_2D | FMOD_OPENUSER, &ex, &voice), FMOD_OK);
+  set_playerpos(40.5f, 40.5f, -1, 0);
+  for (bool ducking : {true, false}) {
+    SCOPED_TRACE(ducking ? "ducking on" : "ducking off");
+    setmusicducking(ducking);
+    for (bool music : {true, false}) {
+      if (music) {
+        play_effect(CUE_TITLE);
+      } else {
+        place_sound(SOUND_CLOCK, 41.5f, 40.5f);
+        activate_sound(SOUND_CLOCK);
+      }
+      double before = mix(0.5).rms();
+      FMOD_CHANNEL* v = nullptr;
+      FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, voice, true, &v);
+      joinvolumegroup(v, VOLUME_VOICES);
+      FMOD_Channel_SetVolume(v, 0.0f);  // only what it does to the others is heard
+      FMOD_Channel_SetPaused(v, false);
+      mix(0.3);
+      double under = mix(0.5).rms();
+      EXPECT_NEAR(20 * std::log10(under / before), ducking ? -5.0 : 0.0, 0.3) << (music ? "music" : "effect");
+      FMOD_Channel_Stop(v);
+      mix(0.5);
+      EXPECT_NEAR(mix(0.5).rms() / before, 1.0, 0.03) << "back after the voice";
+      stopchannels();
+      mix(SETTLESECONDS);
+    }
+  }
+  setmusicducking(true);
+  FMOD_Sound_Release(voice);
+}
+
+// While a box is open the prisoner's cries step back 12 dB, gliding over a quarter of a second, and
+// come back once it closes; placed again under an open box they stay back.
+TEST_F(Game, ThePrisonersCriesStepBackUnderABox) {
+  set_playerpos(40.5f, 40.5f, -1, 0);
+  place_sound(SOUND_PRISONER, 41.5f, 40.5f);
+  activate_sound(SOUND_PRISONER);
+  auto level = [&](Mix m, double from, double to) { return m.rms(int(from * m.rate), int(to * m.rate)); };
+  double open = level(mix(0.3), 0.1, 0.3);
+  ASSERT_GT(open, 0.01);
+  sound_boxopen(true);
+  Mix down = mix(0.6);
+  EXPECT_GT(level(down, 0.0, 0.02), 0.8 * open) << "no step";
+  EXPECT_NEAR(level(down, 0.3, 0.6) / open, 0.25, 0.02);
+  place_sound(SOUND_PRISONER, 41.5f, 40.5f);
+  activate_sound(SOUND_PRISONER);
+  EXPECT_NEAR(after_fade(mix(0.3)) / open, 0.25, 0.02) << "placed again under the box";
+  sound_boxopen(false);
+  Mix up = mix(0.6);
+  EXPECT_LT(level(up, 0.0, 0.02), 0.5 * open) << "no step";
+  EXPECT_NEAR(level(up, 0.3, 0.6) / open, 1.0, 0.03);
+}
+
 TEST_F(Game, NearerIsLouder) {
   set_playerpos(40.5f, 40.5f, -1, 0);
   auto level = [&](float d) {
@@ -231,7 +297,7 @@ TEST_F(Game, StoppedSoundsStaySilentUntilPlacedAgain) {
   place_sound(0, 41.5f, 40.5f);
   EXPECT_LT(after_fade(mix(0.1)), SILENT) << "placed, still paused";
   activate_sound(0);
-  EXPECT_GT(mix(0.1).rms(), 0.1);
+  EXPECT_GT(mix(0.1).rms(), 0.04) << "his cries sit at half volume";
   deactivate_sound(0);
   activate_sound(0);
   EXPECT_LT(after_fade(mix(0.1)), SILENT) << "deactivated is stopped too";

@@ -66,45 +66,110 @@ TEST_F(Automap, RecordsTheCellsAFrameDrawsAndKeepsThemAtAChapterStart) {
   EXPECT_FALSE(cellseen(21, 11));
 }
 
-// A pillar ahead on one side, with the player facing +y: in the view it is on that side of the
-// screen, and on the map on that side of the arrow and above it, with the arrow pointing up.
-TEST_F(Automap, WhatIsOnThePlayersLeftIsLeftOfTheArrow) {
-  struct Case { const char* name; int pillarx; bool left; };
-  for (const Case c : {Case{"left", 9, true}, Case{"right", 11, false}}) {
+// The white pixels near the player's point on the map: the arrow.
+struct Arrow {
+  double tipx = 0, tipy = 0;  // the arrow pixel farthest from the player's point
+  int pixels = 0;
+};
+
+// A pillar ahead and to one side, for each facing: in the view it is on that side of the
+// screen; on the map (north up, as the castle's plan) the arrow's tip points the facing's way,
+// and the pillar lies ahead of the arrow and on the same side of it as in the view.
+TEST_F(Automap, TheArrowPointsTheWayFacedAndThePlayersLeftIsLeftOfIt) {
+  struct Case { const char* name; double fx, fy; bool left; double screendx, screendy; };
+  // On the plan north (-y) is up and x grows to the left.
+  const Case cases[] = {
+      {"south, pillar left", 0, 1, true, 0, 1},   {"south, pillar right", 0, 1, false, 0, 1},
+      {"north, pillar left", 0, -1, true, 0, -1}, {"west (-x), pillar right", -1, 0, false, 1, 0},
+      {"east (+x), pillar left", 1, 0, true, -1, 0},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     solid(2, PILLAR);
     block(2, 2, 2);
-    worldMap[c.pillarx][13] = 2;
-    face(10.5, 10.5, 0, 1);
+    // The view's left for a facing (fx, fy) is (-fy, fx).
+    const double side = c.left ? 1 : -1;
+    const int px = int(std::floor(10.5 + 2.5 * c.fx + 1.5 * side * -c.fy));
+    const int py = int(std::floor(10.5 + 2.5 * c.fy + 1.5 * side * c.fx));
+    worldMap[px][py] = 2;
+    face(10.5, 10.5, c.fx, c.fy);
     drawview();
     int near = 0, nearleft = 0;
     for (int x = 0; x < SCREENW; x++)
       if (ZBuffer[x] < 4) { near++; nearleft += x < SCREENW / 2; }
     ASSERT_GT(near, 0) << "the pillar is in view";
     EXPECT_EQ(nearleft == near, c.left) << "the pillar's side of the view";
-    ASSERT_TRUE(cellseen(c.pillarx, 13));
+    EXPECT_EQ(nearleft == 0, !c.left) << "the pillar's side of the view";
+    ASSERT_TRUE(cellseen(px, py));
 
     drawautomap();
     const MapView v = automapview();
     const double cx = v.screenx(posX), cy = v.screeny(posY);
     double sx = 0, sy = 0;
-    int n = 0, arrowtop = 999, arrowbottom = -999;
-    for (int y = 0; y < SCREENH; y++)
-      for (int x = 0; x < SCREENW; x++) {
+    int n = 0;
+    Arrow arrow;
+    double far = -1;
+    double along0 = 99, along1 = -99, across = 0;
+    for (int y = 10; y < 230; y++)  // the panel only: the view shows around it
+      for (int x = 10; x < 310; x++) {
         uint32_t p = shown(x, y);
         if (p == screencolour(PILLAR)) { sx += x + 0.5; sy += y + 0.5; n++; }
-        if (p == 0xFFFFFF && std::fabs(x + 0.5 - cx) < 8) {
-          arrowtop = std::min(arrowtop, y);
-          arrowbottom = std::max(arrowbottom, y);
+        const double ox = x + 0.5 - cx, oy = y + 0.5 - cy;
+        if (p == 0xFFFFFF && ox * ox + oy * oy < 14 * 14) {
+          arrow.pixels++;
+          if (ox * ox + oy * oy > far) { far = ox * ox + oy * oy; arrow.tipx = ox; arrow.tipy = oy; }
+          const double a = ox * c.screendx + oy * c.screendy;
+          along0 = std::min(along0, a);
+          along1 = std::max(along1, a);
+          across = std::max(across, std::fabs(ox * c.screendy - oy * c.screendx));
         }
       }
     ASSERT_GT(n, 0) << "the pillar is on the map";
-    EXPECT_EQ(sx / n < cx, c.left) << "pillar at " << sx / n << ", arrow at " << cx;
-    EXPECT_LT(sy / n, cy) << "ahead is up";
-    EXPECT_LT(cy - arrowtop, 8) << "the arrow stays near the player";
-    EXPECT_GT(cy - arrowtop, cy - arrowbottom) << "the arrow points up: it reaches further up";
+    ASSERT_GT(arrow.pixels, 10);
+    const double tiplen = std::sqrt(far);
+    EXPECT_GT(tiplen, 7) << "a long arrow";
+    EXPECT_LT(tiplen, 12) << "the arrow stays near the player";
+    EXPECT_GT((arrow.tipx * c.screendx + arrow.tipy * c.screendy) / tiplen, 0.9)
+        << "the tip points the way faced: tip at " << arrow.tipx << "," << arrow.tipy;
+    EXPECT_GT(along1 - along0, 2.5 * (2 * across)) << "a narrow arrow, not a near-equal triangle";
+    // Across the arrow's own way: negative is its left on a screen whose y grows down.
+    const double ox = sx / n - cx, oy = sy / n - cy;
+    EXPECT_GT(ox * c.screendx + oy * c.screendy, 0) << "the pillar is ahead of the arrow";
+    EXPECT_EQ(c.screendx * oy - c.screendy * ox < 0, c.left) << "pillar at " << ox << "," << oy;
   }
+}
+
+// The places that matter now glint once their cells are seen: a trigger and an object in
+// view do, one out of sight does not, and with map_marks off none does.
+TEST_F(Automap, ActiveTriggersAndObjectsGlintOnceSeen) {
+  floors(3);
+  solid(3, GROUND);
+  face(10.5, 10.5, -1, 0);
+  drawview();
+  ASSERT_TRUE(cellseen(7, 10));
+  ASSERT_FALSE(cellseen(14, 10)) << "behind the player";
+  const MapView v = automapview();
+  auto glints = [&](int x, int y) {
+    const int gx = int(v.screenx(x + 0.5)), gy = int(v.screeny(y + 0.5));
+    int n = 0;
+    for (int dy = -3; dy <= 3; dy++)
+      for (int dx = -3; dx <= 3; dx++) n += shown(gx + dx, gy + dy) == screencolour(0xFFEC8C);
+    return n >= 4;
+  };
+  struct Case { const char* name; bool marks; int x, y; bool glint; };
+  const Case cases[] = {
+      {"a seen trigger", true, 7, 10, true},
+      {"a seen wall object", true, 5, 9, true},
+      {"a trigger behind", true, 14, 10, false},
+      {"map_marks off", false, 7, 10, false},
+  };
+  for (const Case& c : cases) {
+    mapmarks = c.marks;
+    drawautomap({{c.x, c.y}});
+    EXPECT_EQ(glints(c.x, c.y), c.glint) << c.name;
+  }
+  mapmarks = true;
 }
 
 TEST_F(Automap, OpensOnlyWhileWalkingFreely) {

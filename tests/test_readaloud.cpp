@@ -175,16 +175,23 @@ TEST_F(ReadAloud, ThePromptIsReadWhileItShows) {
   EXPECT_LT(heard(0.8).rms(), SILENT);
 }
 
+// Every two speakers at least two semitones apart, by the median pitch of the same line.
 TEST_F(ReadAloud, SpeakersHaveVoicesOfDifferentPitch) {
   ASSERT_TRUE(readaloud_start());
-  openbox(LONGLINE, VOICE_LORD);
-  double lord = fundamental(heard(3.0));
-  closebox();
-  openbox(LONGLINE, VOICE_EMILY);
-  double emily = fundamental(heard(3.0));
-  std::printf("fundamental: the lord %.0f Hz, Emily %.0f Hz\n", lord, emily);
-  EXPECT_GT(lord, 50.0);
-  EXPECT_GT(emily, 1.3 * lord);
+  const char* const name[VOICECOUNT] = {"Jeff", "Emily", "Orlena", "the lord", "the prisoner", "the prompt"};
+  double pitch[VOICECOUNT];
+  for (int v = 0; v < VOICECOUNT; v++) {
+    openbox(LONGLINE, v);
+    pitch[v] = fundamental(heard(3.0));
+    closebox();
+    render(fmod_system, 0.1);
+    std::printf("fundamental: %s %.0f Hz\n", name[v], pitch[v]);
+    EXPECT_GT(pitch[v], 50.0) << name[v];
+  }
+  for (int a = 0; a < VOICECOUNT; a++)
+    for (int b = a + 1; b < VOICECOUNT; b++)
+      EXPECT_GE(std::fabs(12.0 * std::log2(pitch[a] / pitch[b])), 2.0) << name[a] << " and " << name[b];
+  EXPECT_GT(pitch[VOICE_EMILY], 1.3 * pitch[VOICE_LORD]);
 }
 
 // Each of these runs in a process of its own, so that nothing else there has loaded the library.

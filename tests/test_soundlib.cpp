@@ -150,11 +150,22 @@ TEST_F(Headless, PausedChannelIsSilentAndResumes) {
   EXPECT_GT(render(sys, 0.1).rms(), 0.1) << "resumed";
 }
 
+// A user stream's endless tone, as the speech worker gives samples.
+int endless(void* phase, short* out, int frames) {
+  double& p = *static_cast<double*>(phase);
+  for (int i = 0; i < frames; i++, p += 440.0 / 22050) out[i] = short(16000 * std::sin(2 * M_PI * p));
+  return frames;
+}
+
 // Stops, restarts over a playing channel and pauses fade out over 5 to 10 ms; a resume fades in.
 // Looked at in 1 ms windows around the call, against the steady level before it.
 TEST_F(Headless, StopsPausesAndRestartsFadeInsteadOfClicking) {
   FMOD_SOUND* s = load(fixture("tone.wav", 0.5), FMOD_2D | FMOD_SOFTWARE, FMOD_LOOP_NORMAL);
   FMOD_SOUND* streamed = load(fixture("tone.ogg", 0.5), FMOD_2D | FMOD_SOFTWARE | FMOD_CREATESTREAM, FMOD_LOOP_NORMAL);
+  double phase = 0;
+  FMOD_CREATESOUNDEXINFO ex = {1, 22050, 1024, endless, &phase};
+  FMOD_SOUND* user = nullptr;
+  ASSERT_EQ(FMOD_System_CreateSound(sys, nullptr, FMOD_2D | FMOD_OPENUSER, &ex, &user), FMOD_OK);
   enum Action { STOP, PAUSE, REUSE };
   struct Case {
     const char* what;
@@ -162,7 +173,8 @@ TEST_F(Headless, StopsPausesAndRestartsFadeInsteadOfClicking) {
     Action action;
   };
   for (Case c : {Case{"stop", s, STOP}, Case{"stop, streamed", streamed, STOP}, Case{"pause", s, PAUSE},
-                 Case{"restart paused over it", s, REUSE}, Case{"restart streamed", streamed, REUSE}}) {
+                 Case{"restart paused over it", s, REUSE}, Case{"restart streamed", streamed, REUSE},
+                 Case{"a voice cut by the next", user, REUSE}, Case{"a voice stopped", user, STOP}}) {
     SCOPED_TRACE(c.what);
     FMOD_CHANNEL* ch = play(c.sound);
     double steady = render(sys, 0.1).rms();

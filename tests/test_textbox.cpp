@@ -322,6 +322,55 @@ TEST_F(Textbox, TypedLineGrowsInPlace) {
   EXPECT_FALSE(game.texttyping);
 }
 
+// The waiting mark's corner of the box, lower right: logical columns 300..309, rows 223..229.
+int markpixels() {
+  int n = 0;
+  for (int y = 223; y < 230; y++)
+    for (int x = 300; x < 310; x++) n += gfx::pixelAt(2 * x, 2 * y) != gfx::RGBtoINT(gfx::RGB_Textbox);
+  return n;
+}
+
+// With box_waiting_mark on, a typed box blinks its mark once every letter shows and a key
+// would close it; never while typing, waiting on the script, or with the setting off.
+TEST_F(Textbox, AFinishedTypedBoxBlinksItsWaitingMark) {
+  struct Case { const char* name; bool on; int kind; int letters; int delay; bool mark; };
+  const Case cases[] = {
+      {"finished and waiting", true, BOX_TYPED, 3, 0, true},
+      {"still typing", true, BOX_TYPED, 2, 0, false},
+      {"the script holds it", true, BOX_TYPED, 3, 20, false},
+      {"a yes/no box", true, BOX_YESNO, 3, 0, false},
+      {"the setting off", false, BOX_TYPED, 3, 0, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    boxwaitingmark = c.on;
+    openbox(c.kind, {"abc"});
+    if (c.kind == BOX_YESNO) { game.addline("YES"); game.addline("NO"); }
+    game.textcount = c.letters;
+    game.statedelay = c.delay;
+    std::vector<bool> shown;
+    for (int f = 0; f < 60; f++) {
+      gfx::cls(gfx::RGB_Black);
+      game.textframes = f;
+      drawtextbox();
+      shown.push_back(markpixels() > 3);
+    }
+    int on = 0, changes = 0;
+    for (size_t i = 0; i < shown.size(); i++) {
+      on += shown[i];
+      changes += i > 0 && shown[i] != shown[i - 1];
+    }
+    if (c.mark) {
+      EXPECT_EQ(on, 30) << c.name << ": shown half the time";
+      EXPECT_EQ(changes, 3) << c.name << ": half a second on, half off";
+      EXPECT_TRUE(shown[0]) << c.name;
+    } else {
+      EXPECT_EQ(on, 0) << c.name;
+    }
+  }
+  boxwaitingmark = false;
+}
+
 TEST_F(Textbox, TypedBoxShowsFromItsFirstLetterAndSkipsEmptyLines) {
   openbox(2, {"", BLOCK});
   game.textcount = 0;

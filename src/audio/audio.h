@@ -91,6 +91,8 @@ bool set_reverb(ReverbType type);
 // Each protagonist's remembered reverb as at start-up; part of the program-wide reset.
 void resetreverb();
 void sound_walk(bool walking);
+// Whether a box is on screen, every frame: the prisoner's cries step back while one is.
+void sound_boxopen(bool open);
 void set_player(int p);
 
 // The library's handles; null until init_sound, and null for a sound whose file is missing.

@@ -8,6 +8,14 @@ FMOD_VECTOR up = {0, 0, 1};
 FMOD_VECTOR vel = {0, 0, 0};
 
 static const float WALKVOLUME = 0.2f;
+// The prisoner's cries: at his side they would bury every word said there, so they sit lower, and
+// step back further while a box is open (and so before the scream, which follows one).
+static const float PRISONERVOLUME = 0.5f;
+static const float PRISONERUNDERBOX = 0.25f;  // of PRISONERVOLUME: -12 dB
+static const float STEPBACKSECONDS = 0.25f;
+static bool boxopen = false;
+
+static float prisonerlevel() { return PRISONERVOLUME * (boxopen ? PRISONERUNDERBOX : 1.0f); }
 static const float CLOCKX = 22.5f, CLOCKY = 18.5f;
 
 enum ClockAction { CLOCK_NONE, CLOCK_START, CLOCK_STOP };
@@ -58,6 +66,7 @@ void place_sound(int i, float x, float y) {
   FMOD_VECTOR pos = {x, y, 0};
   FMOD_VECTOR still = {0, 0, 0};
   FMOD_Channel_Set3DAttributes(sound_channel[i], &pos, &still);
+  if (i == SOUND_PRISONER) FMOD_Channel_SetVolume(sound_channel[i], prisonerlevel());
   captionplace(i, x, y);
 }
 
@@ -92,6 +101,12 @@ void set_playerpos(float x, float y, float dx, float dy) {
     }
     break;
   }
+}
+
+void sound_boxopen(bool open) {
+  if (open == boxopen) return;
+  boxopen = open;
+  soundlib_channel_ramp(sound_channel[SOUND_PRISONER], prisonerlevel(), STEPBACKSECONDS);
 }
 
 void sound_walk(bool walking) { FMOD_Channel_SetPaused(effect_walkchannel, !walking); }

@@ -84,6 +84,9 @@ static const FMOD_MODE POSITIONED = FMOD_3D | FMOD_SOFTWARE;                    
 static const FMOD_MODE EFFECT = FMOD_2D | FMOD_SOFTWARE | FMOD_CREATESTREAM;     // 0xC8, streamed
 static const FMOD_MODE FOOTSTEPS = FMOD_2D | FMOD_SOFTWARE;                      // 0x48, loaded whole
 static const unsigned int OLDESTVERSION = 0x41807;
+// The scream is the loudest moment of the prisoner's chamber: over his cries, and over the words
+// read aloud there.
+static const float SCREAMVOLUME = 2.4f;
 
 void ERRCHECK(int result) {
   if (result == FMOD_OK) return;
@@ -143,6 +146,7 @@ void init_sound() {
   up = {0, 0, 1};
   FMOD_System_Set3DListenerAttributes(fmod_system, 0, &listenerpos, &vel, &forward, &up);
 
+  sound_boxopen(false);
   oldreverb[0] = REVERB_PLAIN;  // recorded only: the library keeps its own default until a change
   oldreverb[1] = REVERB_ROOM;
   set_player(0);
@@ -152,6 +156,7 @@ void play_effect(int n) {
   // Started paused, so that it is in its group before the first sample is heard.
   FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_effect[n], true, &effect_channel[n]);
   joinvolumegroup(effect_channel[n], n == CUE_SCREAM ? VOLUME_EFFECTS : VOLUME_MUSIC);
+  if (n == CUE_SCREAM) FMOD_Channel_SetVolume(effect_channel[n], SCREAMVOLUME);
   FMOD_Channel_SetPaused(effect_channel[n], false);
   captionstart(FAMILY_EFFECT, n);
 }

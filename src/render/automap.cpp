@@ -1,9 +1,13 @@
-// The map of the cells the view has drawn in this chapter, shown over the frame.
+// The map of the cells the view has drawn in this game, shown over the frame.
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string>
+#include <vector>
+#include "lang/lang.h"
 #include "player/player.h"
 #include "render/passes.h"
+#include "world/areas.h"
 #include "world/world.h"
 
 uint32_t seenbits[SEENWORDS];
@@ -126,12 +130,93 @@ MapView automapview() {
   return v;
 }
 
-// World x grows to the right and world y upward on the panel: the view's camera plane points
-// to the screen's right, so this keeps what is on the player's left on the arrow's left.
-double MapView::screenx(double wx) const { return left + (wx - firstx) * cell; }
-double MapView::screeny(double wy) const { return top + (firsty + cellsy - wy) * cell; }
+// North (-y) up and world x growing to the left, as the castle's plan is drawn: seen from
+// above, the view's camera plane is the facing turned toward +y, so the player's left stays
+// on the arrow's left.
+double MapView::screenx(double wx) const { return left + (firstx + cellsx - wx) * cell; }
+double MapView::screeny(double wy) const { return top + (wy - firsty) * cell; }
 
-void drawautomap() {
+bool mapmarks = true;
+
+namespace {
+
+const gfx::ColorRGB GLINT(255, 236, 140), GLINTCORE(255, 255, 255), NAME(220, 214, 190),
+    OUTLINE(0, 0, 0), COMPASS(200, 200, 210);
+
+bool onpanel(int x, int y) { return x >= PANELX0 && x <= PANELX1 && y >= PANELY0 && y <= PANELY1; }
+
+void dot(int x, int y, const gfx::ColorRGB& c) {
+  if (onpanel(x, y)) gfx::drawRect(x, y, x, y, c);
+}
+
+// The 8 by 8 font's letters at logical pixel (x, y), with a dark edge so they read over any room.
+void lettering(const std::string& text, int x, int y, const gfx::ColorRGB& colour) {
+  for (int pass = 0; pass < 2; pass++)
+    for (size_t i = 0; i < text.size(); i++) {
+      const unsigned char ch = static_cast<unsigned char>(text[i]);
+      for (int r = 0; r < 8; r++)
+        for (int c = 0; c < 8; c++) {
+          if (!gfx::font[ch][c][r]) continue;  // indexed [letter][column][row]
+          const int px = x + int(i) * 8 + c, py = y + r;
+          if (pass == 0) {
+            for (int d = 0; d < 4; d++) dot(px + (d == 0) - (d == 1), py + (d == 2) - (d == 3), OUTLINE);
+          } else {
+            dot(px, py, colour);
+          }
+        }
+    }
+}
+
+// A name over each named place with a seen cell, centred on it, none over another or off the
+// panel: the smaller places come first in the table and keep their names.
+void drawnames(const MapView& v) {
+  struct Box { int x0, y0, x1, y1; };
+  std::vector<Box> placed;
+  for (int a = 0; a < AREACOUNT; a++) {
+    const Area& area = areas[a];
+    bool seen = false;
+    for (int x = area.x0; x <= area.x1 && !seen; x++)
+      for (int y = area.y0; y <= area.y1 && !seen; y++) seen = cellseen(x, y);
+    if (!seen) continue;
+    const std::string name = trfont("map", area.name);
+    const int w = 8 * int(name.size());
+    const int cx = int(v.screenx((area.x0 + area.x1 + 1) / 2.0));
+    const int cy = int(v.screeny((area.y0 + area.y1 + 1) / 2.0));
+    const Box b{cx - w / 2 - 1, cy - 5, cx - w / 2 + w, cy + 4};
+    if (b.x0 < PANELX0 || b.x1 > PANELX1 || b.y0 < PANELY0 || b.y1 > PANELY1) continue;
+    bool clear = true;
+    for (const Box& o : placed)
+      if (b.x0 <= o.x1 && o.x0 <= b.x1 && b.y0 <= o.y1 && o.y0 <= b.y1) clear = false;
+    if (!clear) continue;
+    placed.push_back(b);
+    lettering(name, b.x0 + 1, b.y0 + 1, NAME);
+  }
+}
+
+// A small four-pointed glint on a cell that matters now.
+void drawglint(const MapView& v, int x, int y) {
+  const int cx = int(v.screenx(x + 0.5)), cy = int(v.screeny(y + 0.5));
+  for (int d = -2; d <= 2; d++) {
+    dot(cx + d, cy, GLINT);
+    dot(cx, cy + d, GLINT);
+  }
+  dot(cx, cy, GLINTCORE);
+}
+
+// North's mark in the panel's top right corner: an arrow up over the letter N.
+void drawcompass() {
+  const int x = PANELX1 - 10, y = PANELY0 + 3;
+  for (int r = 0; r < 6; r++) dot(x + 3, y + r, COMPASS);
+  for (int r = 1; r < 3; r++) {
+    dot(x + 3 - r, y + r, COMPASS);
+    dot(x + 3 + r, y + r, COMPASS);
+  }
+  lettering("N", x, y + 7, COMPASS);
+}
+
+}  // namespace
+
+void drawautomap(const std::vector<MapMark>& marks) {
   const MapView v = automapview();
   gfx::drawRect(PANELX0 - 2, PANELY0 - 2, PANELX1 + 2, PANELY1 + 2, EDGE);
   gfx::drawRect(PANELX0 - 1, PANELY0 - 1, PANELX1 + 1, PANELY1 + 1, PANEL);
@@ -144,29 +229,29 @@ void drawautomap() {
       if (worldMap[x][y] > 0) c = palette.wallof(worldMap[x][y]);
       else if (floorMap[x][y] > 0) c = palette.floorof(floorMap[x][y]);
       else c = OPEN;
-      const int sx = int(v.screenx(x)), sy = int(v.screeny(y + 1));
+      const int sx = int(v.screenx(x + 1)), sy = int(v.screeny(y));
       gfx::drawRect(sx, sy, sx + v.cell - 1, sy + v.cell - 1, c);
     }
+  drawnames(v);
+  if (mapmarks)
+    for (const MapMark& m : marks)
+      if (cellseen(m.x, m.y)) drawglint(v, m.x, m.y);
+  drawcompass();
 
-  // The arrow: a triangle from the player's point along the facing, filled pixel by pixel.
+  // The arrow: a long narrow head on a shaft, so its way reads at a glance; filled pixel by pixel.
   const double cx = v.screenx(posX), cy = v.screeny(posY);
-  double dx = dirX, dy = -dirY;
+  double dx = -dirX, dy = dirY;
   const double len = std::sqrt(dx * dx + dy * dy);
   if (!(len > 0)) return;
   dx /= len; dy /= len;
-  const double tipx = cx + 6 * dx, tipy = cy + 6 * dy;
-  const double ax = cx - 4 * dx - 4 * dy, ay = cy - 4 * dy + 4 * dx;
-  const double bx = cx - 4 * dx + 4 * dy, by = cy - 4 * dy - 4 * dx;
-  auto side = [](double x0, double y0, double x1, double y1, double x, double y) {
-    return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+  auto inarrow = [&](double qx, double qy) {
+    const double along = (qx - cx) * dx + (qy - cy) * dy;   // forward of the player's point
+    const double across = std::fabs((qx - cx) * -dy + (qy - cy) * dx);
+    if (along > 9 || along < -6) return false;
+    if (along >= 1) return across <= 3.2 * (9 - along) / 8;  // the head, 8 long and 6 wide
+    return across <= 1.0;                                     // the shaft behind it
   };
-  for (int y = int(cy) - 7; y <= int(cy) + 7; y++)
-    for (int x = int(cx) - 7; x <= int(cx) + 7; x++) {
-      if (x < PANELX0 || x > PANELX1 || y < PANELY0 || y > PANELY1) continue;
-      const double qx = x + 0.5, qy = y + 0.5;
-      const double s1 = side(tipx, tipy, ax, ay, qx, qy), s2 = side(ax, ay, bx, by, qx, qy),
-                   s3 = side(bx, by, tipx, tipy, qx, qy);
-      if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))
-        gfx::drawRect(x, y, x, y, ARROW);
-    }
+  for (int y = int(cy) - 10; y <= int(cy) + 10; y++)
+    for (int x = int(cx) - 10; x <= int(cx) + 10; x++)
+      if (inarrow(x + 0.5, y + 0.5)) dot(x, y, ARROW);
 }

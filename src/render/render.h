@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "gfx/frameclock.h"
 
 const int SCREENW = 320, SCREENH = 240;
@@ -42,14 +43,22 @@ bool cellseen(int x, int y);
 const int SEENBYTES = 200 * 200 / 8;  // a bit for each cell of the grid
 std::string seenbytes();
 void setseen(const std::string& bytes);
-// Where the map panel puts the grid: cell (firstx, firsty) at its bottom left, `cell` pixels a
-// cell, world y growing upward. Recomputed from the seen cells and the pose when drawn.
+// Where the map panel puts the grid: north (-y) up and x growing to the left, as the castle's
+// plan is drawn; cells firstx.. and firsty.. from the panel's top right, `cell` pixels a cell.
+// Recomputed from the seen cells and the pose when drawn.
 struct MapView {
   int firstx, firsty, cellsx, cellsy, cell, left, top;
   double screenx(double wx) const;  // logical screen column of world x
   double screeny(double wy) const;  // logical screen row of world y
 };
 MapView automapview();
-void drawautomap();  // the map panel and the player's arrow, on the screen over the frame
+// A cell that matters now (an active trigger or object), glinting on the map once seen.
+struct MapMark {
+  int x, y;
+};
+extern bool mapmarks;  // the map_marks setting: glints shown; on by default
+// The map panel, the names of the places seen, the glints, north's mark and the player's arrow,
+// on the screen over the frame.
+void drawautomap(const std::vector<MapMark>& marks = {});
 // Sky, light, fades, banners and pulse as at start-up; part of the program-wide reset.
 void resetrender();

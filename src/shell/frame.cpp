@@ -1,4 +1,6 @@
 // One frame of play composed from the layers below: view, fade cue, effects, box, prompt.
+#include <vector>
+
 #include "audio/captions.h"
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
@@ -39,6 +41,12 @@ void mapframe() {
   drawview();
   tickframeclock();  // kept running, so the first step after the map is one frame's walk
   drawscreeneffects();
-  drawautomap();
+  // The glints: the cells where acting or stepping moves the story on now.
+  std::vector<MapMark> marks;
+  for (int i = 0; i < game.numtriggers && i < MAXTRIGGERS; i++)
+    marks.push_back({game.trigger[i].x, game.trigger[i].y});
+  for (int i = 0; i < game.numobjects && i < MAXOBJECTS; i++)
+    marks.push_back({game.object[i].x, game.object[i].y});
+  drawautomap(marks);
   gfx::redraw();
 }

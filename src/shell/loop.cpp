@@ -111,6 +111,8 @@ static_assert(rowsinorder(PACES) && std::size(PACES) == TEXT_INSTANT + 1, "a row
 void applysettings() {
   typingpace = PACES[settings.text_speed].to;
   captionson = settings.captions;
+  mapmarks = settings.map_marks;
+  boxwaitingmark = settings.box_waiting_mark;
   const std::string code =
       chooselanguage(settings.language ? settingvalue(*settingrow("language"), settings) : "",
                      std::getenv("LANGUAGE"), std::getenv("LC_ALL"),

@@ -1,6 +1,7 @@
 // What the frame shows, read aloud: the open box in its speaker's voice, else the prompt.
 #include <string>
 
+#include "audio/audio.h"
 #include "audio/readaloud.h"
 #include "lang/lang.h"
 #include "shell/shell.h"
@@ -23,6 +24,7 @@ std::string boxwords() {
 }  // namespace
 
 void readaloudframe() {
+  sound_boxopen(game.textboxon && game.gamemode != MODE_END);
   if (!readaloud_on()) return;
   if (game.gamemode == MODE_END)  // the end screen shows neither box nor prompt
     readaloud_hear("", VOICE_NARRATOR, 0);

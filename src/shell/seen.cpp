@@ -2,16 +2,12 @@
 //
 // The file is a line "orlena-seen 1 <checksum>" and the cells' bytes. A file that is missing,
 // cut short, too long or whose bytes do not match the checksum is taken as nothing seen.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "gfx/files.h"
 #include "render/render.h"
 #include "shell/paths.h"
 #include "shell/shell.h"
@@ -48,35 +44,6 @@ bool parseseen(const std::string& bytes, std::string& cells) {
   return bytes.compare(0, head, header(cells)) == 0;
 }
 
-bool readsmallfile(const std::string& path, size_t most, std::string& bytes) {
-  bytes.clear();
-  // Without blocking, so a FIFO in its place cannot hold the start; a regular file only.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
-  char chunk[4096];
-  for (;;) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(chunk, size_t(n));
-    if (bytes.size() > most) {
-      close(fd);
-      return false;
-    }
-  }
-  close(fd);
-  return true;
-}
-
 void saveseen() {
   if (savefile.empty()) return;  // no place for a save: none for the seen cells either
   std::string why;
@@ -91,8 +58,11 @@ void loadseen() {
     clearseen();
     return;
   }
-  std::string bytes, cells;
-  if (readsmallfile(seenlocation(savefile), size_t(SEENBYTES) + 64, bytes) && parseseen(bytes, cells))
+  std::string bytes, cells, why;
+  // A missing file is a game with nothing seen yet; anything unreadable is the same, quietly:
+  // the map is an aid, and the save beside it says what matters.
+  if (gfx::readSmallFile(seenlocation(savefile), size_t(SEENBYTES) + 64, bytes, why) == gfx::READ_OK &&
+      parseseen(bytes, cells))
     setseen(cells);
   else
     clearseen();

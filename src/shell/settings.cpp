@@ -34,6 +34,8 @@ const SettingRow settingtable[] = {
     {"fullscreen",  "Full screen",   onoff,  &Settings::fullscreen, -1},
     {"scale",       "Window scale",  scales, &Settings::scale,      -1},
     {"language",    "Language",      languages, &Settings::language, -1},
+    {"map_marks",   "Map marks",     onoff,  &Settings::map_marks,  -1},
+    {"box_waiting_mark", "Box waiting mark", onoff, &Settings::box_waiting_mark, -1},
     {"key_forward", "Key: forward",  nullptr, nullptr, KEY_FORWARD},
     {"key_back",    "Key: back",     nullptr, nullptr, KEY_BACK},
     {"key_left",    "Key: left",     nullptr, nullptr, KEY_LEFT},

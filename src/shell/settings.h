@@ -20,6 +20,8 @@ struct Settings {
   int scale = 2;                        // a window is scale times 320 x 240
   int text_speed = TEXT_NORMAL;
   int read_aloud = 0;
+  int map_marks = 1;                    // glints on the map for the places that matter now
+  int box_waiting_mark = 0;             // a finished box blinks a mark while it waits
   int language = 0;                     // 0 follows the environment, else a language's code
   std::string keys[KEYACTIONCOUNT];     // key names; empty keeps the built-in key
 };

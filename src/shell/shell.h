@@ -40,8 +40,6 @@ void loadseen();
 // The file's bytes for `cells` (seenbytes' form), and back: false for a damaged file.
 std::string seenfilebytes(const std::string& cells);
 bool parseseen(const std::string& bytes, std::string& cells);
-// A regular file of at most `most` bytes, read without blocking; false for anything else.
-bool readsmallfile(const std::string& path, size_t most, std::string& bytes);
 // A replay keeps its save and seen cells in a scratch folder of its own, begun as copies of the
 // player's, so that it plays as recorded and never writes or removes the player's files.
 void usescratchsave();

@@ -112,7 +112,7 @@ void apply_gain(System* s, Channel& c) {
 bool ramping(const System* s) {
   if (!s->tails.empty()) return true;
   for (const Channel& c : s->channels)
-    if (c.used && c.fade != c.fadeto) return true;
+    if (c.used && (c.fade != c.fadeto || c.volume != c.volumeto)) return true;
   for (const Group& g : s->groups)
     if (g.used && g.duck != g.ducktarget) return true;
   return false;
@@ -246,7 +246,12 @@ void advance_ramps(System* s) {
     if (!c.used) continue;
     bool moved = c.fade != c.fadeto;
     if (moved) c.fade = c.fadeto > c.fade ? std::min(c.fadeto, c.fade + step) : std::max(c.fadeto, c.fade - step);
-    if (moved || (duckmoved && c.group > 0)) apply_gain(s, c);
+    bool ramped = c.volume != c.volumeto;
+    if (ramped) {
+      float by = float(c.volumerate * dt);
+      c.volume = c.volumeto > c.volume ? std::min(c.volumeto, c.volume + by) : std::max(c.volumeto, c.volume - by);
+    }
+    if (moved || ramped || (duckmoved && c.group > 0)) apply_gain(s, c);
     if (moved && c.fade == 0.0f && c.paused) alSourcePause(c.source);
   }
 }
@@ -313,7 +318,7 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
   if (!reuse) c.gen = (c.gen + 1) & 0xFFFFFF;  // a fresh playback: earlier handles to this slot go stale
   c.sound = soundindex;
   c.paused = paused != 0;
-  c.volume = 1.0f;
+  c.volume = c.volumeto = 1.0f;
   c.fade = c.fadeto = 1.0f;
   c.group = 0;
   c.is3d = snd->is3d;
@@ -327,6 +332,7 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
   ALuint src = c.source;
   alSourceRewind(src);  // back to the initial state, so that unpausing starts it
   const float zero[3] = {0, 0, 0};
+  alSourcef(src, AL_MAX_GAIN, 4.0f);  // a volume above 1 is heard as asked
   apply_gain(s, c);
   alSourcef(src, AL_PITCH, 1.0f);
   alSourcefv(src, AL_POSITION, zero);
@@ -427,8 +433,24 @@ FMOD_RESULT FMOD_Channel_SetVolume(FMOD_CHANNEL* channel, float volume) {
   Channel* c = find_channel(channel, &s);
   if (!c) return FMOD_ERR_INVALID_HANDLE;
   make_current(s);
-  c->volume = volume > 0 ? volume : 0.0f;
+  c->volume = c->volumeto = volume > 0 ? volume : 0.0f;
   apply_gain(s, *c);
+  return FMOD_OK;
+}
+
+FMOD_RESULT soundlib_channel_ramp(FMOD_CHANNEL* channel, float volume, float seconds) {
+  std::lock_guard<std::mutex> g(lock);
+  System* s;
+  Channel* c = find_channel(channel, &s);
+  if (!c) return FMOD_ERR_INVALID_HANDLE;
+  if (!(seconds >= 0)) return FMOD_ERR_INVALID_PARAM;
+  make_current(s);
+  advance_ramps(s);
+  c->volumeto = volume > 0 ? volume : 0.0f;
+  if (seconds == 0) c->volume = c->volumeto;
+  c->volumerate = seconds > 0 ? std::fabs(c->volumeto - c->volume) / seconds : 0.0f;
+  apply_gain(s, *c);
+  s->wake.notify_all();
   return FMOD_OK;
 }
 

@@ -65,6 +65,7 @@ struct Channel {
   int sound = -1;
   bool paused = false;
   float volume = 1.0f;
+  float volumeto = 1.0f, volumerate = 0.0f;  // a ramp of the volume, per second
   int group = 0;                   // 0 is the master group, whose volume is the listener's
   float fade = 1.0f, fadeto = 1.0f;  // the click-free ramp of a pause and a resume
   bool is3d = false;

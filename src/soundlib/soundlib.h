@@ -171,6 +171,8 @@ const char* FMOD_ErrorString(FMOD_RESULT result);
 // smoothing of a gain change adds up to 1.5 ms), and a resume fades in over it, so that nothing is
 // cut with a click. A stopped handle is stale at once; only its sound goes on for the fade.
 const float SOUNDLIB_FADESECONDS = 0.007f;
+// Moves the channel's volume to volume over seconds, linearly; FMOD_Channel_SetVolume is at once.
+FMOD_RESULT soundlib_channel_ramp(FMOD_CHANNEL* channel, float volume, float seconds);
 // While any channel of under plays (not paused), group is brought down by gain (0..1), reaching it
 // over attack seconds and coming back over release seconds, linearly in decibels. gain 1 ends it.
 FMOD_RESULT soundlib_group_duck(FMOD_CHANNELGROUP* group, FMOD_CHANNELGROUP* under, float gain, float attack,

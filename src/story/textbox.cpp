@@ -10,6 +10,7 @@
 
 int optiondelay = 0;
 int typingpace = PACE_NORMAL;
+bool boxwaitingmark = false;
 
 // Working state of the typed reveal, kept between the lines of one frame's drawing.
 int textdisplaypara = 0;
@@ -131,6 +132,16 @@ void drawquestion(const std::vector<std::string>& question, const std::string& y
   }
 }
 
+// A typed box that has finished and would close on the next key blinks a small mark at its
+// lower right, half a second shown and half hidden.
+static void drawwaitingmark() {
+  if (game.texttyping || game.nextstate < 0 || game.statedelay != 0 || rendermode == RENDER_FADE)
+    return;
+  if ((game.textframes / 15) % 2 != 0) return;
+  const gfx::ColorRGB c = game.gettextcol(qglow / 4);
+  for (int r = 0; r < 3; r++) gfx::drawRect(302 + r, 225 + r, 306 - r, 225 + r, c);
+}
+
 void drawtextbox() {
   if (!game.textboxon) return;
   const int n = game.numlines;
@@ -169,6 +180,7 @@ void drawtextbox() {
           }
         }
       }
+      if (boxwaitingmark && game.textboxtype == BOX_TYPED) drawwaitingmark();
       break;
     case BOX_YESNO:
       drawquestion({game.textline[0]}, game.textline[1], game.textline[2], game.choice);

@@ -78,6 +78,34 @@ inline double integrated(const float* samples, size_t frames, int channels, int 
   return lufs(mean);
 }
 
+// Momentary loudness in LUFS: the K-weighted loudness of every 400 ms block stepped by 100 ms.
+inline std::vector<double> momentary(const float* samples, size_t frames, int channels, int rate) {
+  size_t step = size_t(rate / 10);
+  std::vector<double> steps;
+  std::vector<Section> shelf(size_t(channels), headshelf(rate)), cut(size_t(channels), lowcut(rate));
+  double sum = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    for (int c = 0; c < channels; ++c) {
+      double y = cut[size_t(c)].run(shelf[size_t(c)].run(samples[i * size_t(channels) + size_t(c)]));
+      sum += y * y;
+    }
+    if ((i + 1) % step == 0) {
+      steps.push_back(sum);
+      sum = 0;
+    }
+  }
+  std::vector<double> out;
+  for (size_t j = 0; j + 4 <= steps.size(); ++j) {
+    double ms = (steps[j] + steps[j + 1] + steps[j + 2] + steps[j + 3]) / double(4 * step);
+    out.push_back(ms > 0 ? -0.691 + 10.0 * std::log10(ms) : SILENCE);
+  }
+  return out;
+}
+inline double momentarymax(const float* samples, size_t frames, int channels, int rate) {
+  std::vector<double> m = momentary(samples, frames, channels, rate);
+  return m.empty() ? SILENCE : *std::max_element(m.begin(), m.end());
+}
+
 // The true magnitude around every frame of one channel: the largest of the sample and the three
 // points after it of a four-times oversampling (a windowed-sinc interpolator), so that peaks
 // falling between samples are seen.

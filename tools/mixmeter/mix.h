@@ -16,6 +16,19 @@ const float HERE_X = 40.5f, HERE_Y = 40.5f;  // open ground away from every reve
 const float FACE_X = -1.0f, FACE_Y = 0.0f;   // the player's start heading
 const float BED_X = 23.5f, BED_Y = 19.5f;    // where the story lays Orlena in bed
 const float CLOCK_X = 22.5f, CLOCK_Y = 18.5f;
+const float PRISONER_X = 2.0f, PRISONER_Y = 10.0f;  // where the story places his cries
+const float CHAMBER_X = 5.5f, CHAMBER_Y = 10.5f;    // the chamber's doorway cell, which switches its echo on
+const float BESIDE = 1.6f;                          // where the player stands to talk to him
+
+// A box of each voice as the story shows it (the prompt: a line of the walk), two lines read as one.
+const char* const BOXWORDS[VOICECOUNT] = {
+  "Emily! Emily, you are alive! Every night I was a step behind you.",
+  "Jeff... you came. You truly came. He called me Orlena. He gave me his",
+  "My lord? You have not slept at all. There is earth on your boots.",
+  "I walked in my garden at first light. Come and find me beyond the gate.",
+  "Light... it hurts... put it out... Years... I count the drops of water.",
+  "The library door is locked. Perhaps a key lies somewhere in the castle.",
+};
 
 inline int outrate() {
   SoundlibInfo info;
@@ -54,7 +67,20 @@ struct Session {
     std::vector<float> out = render(seconds);
     return meter::integrated(out.data(), out.size() / 2, 2, outrate());
   }
+  // Integrated, and the loudest 400 ms.
+  void level(double seconds, double* lufs, double* loudest) {
+    std::vector<float> out = render(seconds);
+    *lufs = meter::integrated(out.data(), out.size() / 2, 2, outrate());
+    *loudest = meter::momentarymax(out.data(), out.size() / 2, 2, outrate());
+  }
 };
+
+// In the prisoner's chamber: through its doorway, which switches on its echo, then beside him.
+inline void intochamber(float d) {
+  float dx = PRISONER_X - CHAMBER_X, dy = PRISONER_Y - CHAMBER_Y, n = std::sqrt(dx * dx + dy * dy);
+  set_playerpos(CHAMBER_X, CHAMBER_Y, dx / n, dy / n);
+  if (d > 0) set_playerpos(PRISONER_X + d, PRISONER_Y, -1.0f, 0.0f);
+}
 
 // Effect n heard as the story plays it.
 inline double effect(int n, double seconds) {
@@ -115,9 +141,60 @@ inline double balance(double degrees) {
 inline double readaloud(int voice, double seconds) {
   Session s;
   if (!readaloud_start()) return meter::SILENCE;
-  readaloud_hear("I have looked for her in every room of this castle, and still she hides from me.", voice, 1);
+  readaloud_hear(BOXWORDS[voice], voice, 1);
   speech_drain();
   return s.lufs(seconds);
+}
+
+// The prisoner's cries in his chamber, d units from him (0: from the doorway), with a box open or not.
+inline void chamber(float d, bool box, double seconds, double* lufs, double* loudest) {
+  Session s;
+  intochamber(d);
+  place_sound(SOUND_PRISONER, PRISONER_X, PRISONER_Y);
+  activate_sound(SOUND_PRISONER);
+  sound_boxopen(box);
+  render(1.0);  // past the step back
+  s.level(seconds, lufs, loudest);
+}
+
+// The scream, beside him, as the story plays it: his cries stop under the last box, then it sounds.
+inline void chamberscream(double* lufs, double* loudest) {
+  Session s;
+  intochamber(BESIDE);
+  place_sound(SOUND_PRISONER, PRISONER_X, PRISONER_Y);
+  activate_sound(SOUND_PRISONER);
+  deactivate_sound(SOUND_PRISONER);
+  play_effect(CUE_SCREAM);
+  s.level(4.5, lufs, loudest);
+}
+
+// A box read aloud beside the prisoner, in a voice, his cries stepped back under it: the voice alone.
+inline void chambervoice(int voice, double* lufs, double* loudest) {
+  Session s;
+  intochamber(BESIDE);
+  *lufs = *loudest = meter::SILENCE;
+  if (!readaloud_start()) return;
+  readaloud_hear(BOXWORDS[voice], voice, 1);
+  speech_drain();
+  s.level(8.0, lufs, loudest);
+}
+
+// The title theme over a stretch while a box is read aloud over it (the voice itself kept silent),
+// or over the same stretch with no box: the duck is the difference.
+inline double musicunder(bool box) {
+  Session s;
+  play_effect(CUE_TITLE);
+  render(4.0);
+  if (box) {
+    if (!readaloud_start()) return meter::SILENCE;
+    setvolume(VOLUME_VOICES, 0);
+    readaloud_hear(BOXWORDS[VOICE_LORD], VOICE_LORD, 1);
+    speech_drain();
+  }
+  render(0.5);  // past the attack
+  double level = s.lufs(3.0);
+  setvolume(VOLUME_VOICES, 10);
+  return level;
 }
 
 // A sound file decoded whole, interleaved.
@@ -148,6 +225,13 @@ struct Figures {
   int quietest = 0, loudest = 0;      // their effect numbers (0..43)
   double walk[2] = {0, 0};            // Jeff, Orlena
   double door = 0, clock = 0, prisoner3 = 0, prisoner8 = 0, scream = 0;
+  double doorhallway = 0, doorcorridor = 0;  // 2 units ahead in those echoes
+  // The chamber: his cries from the doorway and beside him, and beside him under a box (integrated
+  // and loudest 400 ms); the scream there; the prisoner's and Orlena's voices there.
+  double chamberdoor = 0, chamberdoorpeak = 0, chamberbeside = 0, chamberbesidepeak = 0;
+  double chamberbox = 0, chamberboxpeak = 0, chamberscream = 0, chamberscreampeak = 0;
+  double chamberspeech[VOICECOUNT] = {}, chamberspeechpeak[VOICECOUNT] = {};
+  double unducked = 0, ducked = 0;    // the title theme over a stretch, and there under a voice
   double speech[VOICECOUNT] = {};     // a line read aloud in each voice
   double balance[3] = {0, 0, 0};      // far ear under near ear (dB) at 0, 45 and 90 degrees
   double truepeak = meter::SILENCE;   // the highest of all files, dBTP
@@ -180,6 +264,15 @@ inline Figures measure() {
   f.prisoner8 = ahead(0, 8.0f, REVERB_PLAIN, 24.0);
   f.scream = effect(44, 5.0);
   for (int v = 0; v < VOICECOUNT; ++v) f.speech[v] = readaloud(v, 8.0);
+  f.doorhallway = ahead(SOUND_DOOR, 2.0f, REVERB_HALLWAY, 4.0);
+  f.doorcorridor = ahead(SOUND_DOOR, 2.0f, REVERB_STONECORRIDOR, 4.0);
+  chamber(0.0f, false, 24.0, &f.chamberdoor, &f.chamberdoorpeak);
+  chamber(BESIDE, false, 24.0, &f.chamberbeside, &f.chamberbesidepeak);
+  chamber(BESIDE, true, 24.0, &f.chamberbox, &f.chamberboxpeak);
+  chamberscream(&f.chamberscream, &f.chamberscreampeak);
+  for (int v : {VOICE_PRISONER, VOICE_ORLENA}) chambervoice(v, &f.chamberspeech[v], &f.chamberspeechpeak[v]);
+  f.unducked = musicunder(false);
+  f.ducked = musicunder(true);
   const double angles[3] = {0, 45, 90};
   for (int k = 0; k < 3; ++k) f.balance[k] = balance(angles[k]);
   std::vector<std::string> files;
