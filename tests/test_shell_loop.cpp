@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 #include "audio/readaloud.h"
 #include "gfx/gfx.h"
 #include "render/render.h"
+#include "shell/settingsscreen.h"
 #include "shell/shell.h"
 #include "story/game.h"
 #include "testutil.h"
@@ -293,7 +295,8 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
   fs::create_directories("config/orlena");
   std::ofstream("config/orlena/settings.ini") << "read_aloud = on\n";
   setenv("XDG_CONFIG_HOME", (fs::current_path() / "config").c_str(), 1);
-  bool boxshown = false, speaking = false, spokenontitle = true;
+  bool boxshown = false, speaking = false;
+  std::string heardontitle;
   steps = {{1900, [] { press(gfx::KEY_Z); }}};  // START
   for (uint32_t at = 2000; at < 12000; at += 50)
     steps.push_back({at, [&] {
@@ -307,7 +310,7 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
                    }});
   steps.push_back({12300, [&] {
                      hold(gfx::KEY_ESCAPE, false);
-                     spokenontitle = soundlib_channel_alive(speech_channel);
+                     heardontitle = readaloud_heard();
                      press(gfx::KEY_ESCAPE);
                    }});
   int status = SDL_main(0, nullptr);
@@ -315,7 +318,41 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
   EXPECT_EQ(status, 0);
   ASSERT_TRUE(boxshown) << "the opening shows a box within ten seconds";
   EXPECT_TRUE(speaking) << "the box is being read as it shows";
-  EXPECT_FALSE(spokenontitle) << "the title menu silences the speech";
+  EXPECT_EQ(heardontitle, "start") << "the title cuts the box and says its highlighted item";
+}
+
+// F1 on the title opens the settings screen over it and F1 closes it back to the menu; a run
+// that changes nothing writes no settings file, and one change writes just its line.
+TEST_F(Program, F1OnTheTitleOpensTheSettings) {
+  setenv("XDG_CONFIG_HOME", (fs::current_path() / "config").c_str(), 1);
+  bool opened = false, closed = false;
+  steps = {
+      {1700, [] { hold(gfx::KEY_F1, true); press(gfx::KEY_F1); }},
+      {1800, [&] {
+         hold(gfx::KEY_F1, false);
+         opened = settingsopen && inked(30, 20, 100);  // the first row's label
+       }},
+      {1850, [] { hold(gfx::KEY_F1, true); }},
+      {1900, [&] {
+         hold(gfx::KEY_F1, false);
+         closed = !settingsopen && inked(100, 140, 180);  // START again
+         EXPECT_FALSE(fs::exists("config/orlena/settings.ini"));
+         hold(gfx::KEY_F1, true);
+         press(gfx::KEY_F1);
+       }},
+      {2000, [] { hold(gfx::KEY_F1, false); hold(gfx::KEY_RIGHT, true); }},
+      {2100, [] { hold(gfx::KEY_RIGHT, false); hold(gfx::KEY_ESCAPE, true); }},
+      {2200, [] { hold(gfx::KEY_ESCAPE, false); press(gfx::KEY_ESCAPE); }},  // and quits
+  };
+  int status = SDL_main(0, nullptr);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(closed);
+  std::ifstream f("config/orlena/settings.ini");
+  std::stringstream text;
+  text << f.rdbuf();
+  EXPECT_EQ(text.str(), "text_speed = fast\n");
 }
 
 // The program's own threads (sound, SDL) make a plain fork unsafe: re-run the test binary instead.

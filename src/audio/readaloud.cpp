@@ -54,6 +54,10 @@ bool readaloud_start(const char* library) {
 
 bool readaloud_on() { return started; }
 
+int readaloudrate = 100;
+
+const std::string& readaloud_heard() { return heardtext; }
+
 void readaloud_hear(const std::string& text, int voice, int tag) {
   if (!started) return;
   if (text.empty()) {
@@ -66,6 +70,7 @@ void readaloud_hear(const std::string& text, int voice, int tag) {
   heardvoice = voice;
   heardtag = tag;
   SpeechVoice spoken = voices[voice].speech;
+  spoken.rate = spoken.rate * readaloudrate / 100;
   if (!voicenames[voice].empty()) spoken.name = voicenames[voice].c_str();
   speech_say(text, spoken);
   // A new playback on the same channel drops what the old one had queued.

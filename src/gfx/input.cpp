@@ -22,7 +22,7 @@ struct KeyRow { Key key; int sdl; const char* name; };
 enum WebSym {
   WEB_UP = 1106, WEB_DOWN = 1105, WEB_LEFT = 1104, WEB_RIGHT = 1103,
   WEB_LSHIFT = 1249, WEB_RSHIFT = 1253, WEB_LCTRL = 1248, WEB_RCTRL = 1252,
-  WEB_LALT = 1250, WEB_RALT = 1254,
+  WEB_LALT = 1250, WEB_RALT = 1254, WEB_F1 = 1082,
 };
 #define SYM(native, web) web
 #else
@@ -81,6 +81,7 @@ constexpr KeyRow keytable[] = {
   {KEY_7,         SDLK_7,         "7"},
   {KEY_8,         SDLK_8,         "8"},
   {KEY_9,         SDLK_9,         "9"},
+  {KEY_F1,        SYM(SDLK_F1, WEB_F1), "f1"},
   {KEY_PAD_UP,    SDLK_UNKNOWN,   "pad_up"},
   {KEY_PAD_DOWN,  SDLK_UNKNOWN,   "pad_down"},
   {KEY_PAD_LEFT,  SDLK_UNKNOWN,   "pad_left"},

@@ -5,8 +5,10 @@
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
 #include "render/render.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "story/game.h"
+#include "story/savepoint.h"
 
 void gamerender() {
   switch (fadestep()) {
@@ -27,8 +29,17 @@ void gamerender() {
   if (game.textboxon) drawtextbox();
   if (game.prompttime > 0 && game.gamemode == MODE_WALK) drawprompt();
   if (captionson) drawcaptions();
+  drawchaptertitle();
   gfx::redraw();
   readaloudframe();
+}
+
+void drawchaptertitle() {
+  if (chaptertitleframes <= 0) return;
+  chaptertitleframes--;
+  if (!settings.chapter_titles) return;
+  const std::string name = chaptername(chapterbegun);
+  gfx::printcenter(name, 115, game.gettextcol(qglow / 4), 0, name);
 }
 
 bool mapshown = false;

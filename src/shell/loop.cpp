@@ -16,6 +16,7 @@
 #include "shell/pairs.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+#include "shell/settingsscreen.h"
 #include "shell/shell.h"
 #include "story/game.h"
 #include "story/history.h"
@@ -40,9 +41,13 @@ static void endscreen() {
 }
 
 void framelooprun() {
-  while (!gfx::stopSignal() && !gfx::done(!historyholdsescape(), true)) {
+  while (!gfx::stopSignal() && !gfx::done(escapeleaves(), true)) {
     fps.start();
-    if (historyopen) {
+    if (leaveasking) {
+      if (leaveframe()) break;
+    } else if (settingsopen) {
+      settingsframe();
+    } else if (historyopen) {
       historyframe();  // play waits: no input, no script step, no triggers
     } else if (mapshown) {
       mapframe();
@@ -58,7 +63,7 @@ void framelooprun() {
       if (maprequest && mapallowed()) {
         mapshown = true;
         sound_walk(false);
-      } else if (!openhistory()) {
+      } else if (!openhistory() && !opensettings() && !askleave()) {
         if (game.gamemode == MODE_WALK)
           gameinput();
         else if (game.gamemode == MODE_TEXT)
@@ -111,6 +116,15 @@ static_assert(rowsinorder(PACES) && std::size(PACES) == TEXT_INSTANT + 1, "a row
 void applysettings() {
   typingpace = PACES[settings.text_speed].to;
   captionson = settings.captions;
+  highcontrast = settings.high_contrast;
+  static const int ratepercent[] = {70, 100, 130, 160};  // by read_aloud_rate
+  readaloudrate = ratepercent[settings.read_aloud_rate];
+  setvolume(VOLUME_MASTER, settings.volume_master);
+  setvolume(VOLUME_MUSIC, settings.volume_music);
+  setvolume(VOLUME_EFFECTS, settings.volume_effects);
+  setvolume(VOLUME_VOICES, settings.volume_voices);
+  setmusicducking(settings.duck_music);
+  speakernames = settings.speaker_names;
   mapmarks = settings.map_marks;
   boxwaitingmark = settings.box_waiting_mark;
   const std::string code =

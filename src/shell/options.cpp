@@ -47,7 +47,7 @@ std::string usage() {
     left.resize(left.size() < 18 ? 18 : left.size() + 1, ' ');
     text += left + row.help + "\n";
   }
-  return text;
+  return text + "In the game F1 opens the settings, kept in $XDG_CONFIG_HOME/orlena/settings.ini.\n";
 }
 
 ParseResult parseoptions(int argc, char** argv, Options& out, std::string& error) {

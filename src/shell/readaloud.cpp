@@ -21,6 +21,22 @@ std::string boxwords() {
   return words;
 }
 
+// A box says its words; once a question's choice moves, the highlighted answer alone.
+void sayquestion(int tag) {
+  static int asked = 0, firstchoice = 0;
+  static bool moved = false;
+  if (tag != asked) {
+    asked = tag;
+    firstchoice = game.choice;
+    moved = false;
+  }
+  if (game.textboxtype == BOX_YESNO && game.choice != firstchoice) moved = true;
+  if (moved)
+    readaloud_hear(game.textline[1 + game.choice], game.speaker, tag + 100000 * (1 + game.choice));
+  else
+    readaloud_hear(boxwords(), game.speaker, tag);
+}
+
 }  // namespace
 
 void readaloudframe() {

@@ -6,6 +6,7 @@
 #include "player/player.h"
 #include "render/render.h"
 #include "shell/settings.h"
+#include "shell/settingsscreen.h"
 #include "shell/shell.h"
 #include "story/game.h"
 #include "story/savepoint.h"
@@ -23,6 +24,9 @@ void resetprogram() {
   renew(settings);
   continuestate = 0;
   mapshown = false;
+  settingsopen = false;
+  settingscapture = false;
+  leaveasking = false;
   // As SDL_main sets them before the first game.
   game.nextstate = -1;
   savehook = savestate;

@@ -21,6 +21,9 @@ namespace {
 
 const char* const onoff[] = {"off", "on", nullptr};
 const char* const speeds[] = {"slow", "normal", "fast", "instant", nullptr};
+const char* const rates[] = {"slow", "normal", "fast", "faster", nullptr};
+const char* const levels[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", nullptr};
+const char* const leavings[] = {"escape", "ask", nullptr};
 const char* const scales[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", nullptr};  // from 1
 const char* const languages[] = {"auto", "en", "de", "fr", nullptr};  // auto: as the desktop is
 
@@ -31,21 +34,45 @@ const SettingRow settingtable[] = {
     {"text_speed",  "Text speed",    speeds, &Settings::text_speed, -1},
     {"captions",    "Captions",      onoff,  &Settings::captions,   -1},
     {"read_aloud",  "Read aloud",    onoff,  &Settings::read_aloud, -1},
+    {"read_aloud_rate", "Reading pace", rates, &Settings::read_aloud_rate, -1},
+    {"volume_master",  "Volume",         levels, &Settings::volume_master,  -1},
+    {"volume_music",   "Music volume",   levels, &Settings::volume_music,   -1},
+    {"volume_effects", "Effects volume", levels, &Settings::volume_effects, -1},
+    {"volume_voices",  "Voices volume",  levels, &Settings::volume_voices,  -1},
+    {"duck_music",     "Music under voices", onoff, &Settings::duck_music, -1},
     {"fullscreen",  "Full screen",   onoff,  &Settings::fullscreen, -1},
     {"scale",       "Window scale",  scales, &Settings::scale,      -1},
+    {"high_contrast", "High contrast", onoff, &Settings::high_contrast, -1},
+    {"speaker_names", "Speaker names", onoff, &Settings::speaker_names, -1},
+    {"chapter_titles", "Chapter titles", onoff, &Settings::chapter_titles, -1},
+    {"leaving",     "Leaving",       leavings, &Settings::leaving,  -1},
     {"language",    "Language",      languages, &Settings::language, -1},
     {"map_marks",   "Map marks",     onoff,  &Settings::map_marks,  -1},
     {"box_waiting_mark", "Box waiting mark", onoff, &Settings::box_waiting_mark, -1},
-    {"key_forward", "Key: forward",  nullptr, nullptr, KEY_FORWARD},
-    {"key_back",    "Key: back",     nullptr, nullptr, KEY_BACK},
-    {"key_left",    "Key: left",     nullptr, nullptr, KEY_LEFT},
-    {"key_right",   "Key: right",    nullptr, nullptr, KEY_RIGHT},
-    {"key_act",     "Key: act",      nullptr, nullptr, KEY_ACT},
-    {"key_escape",  "Key: escape",   nullptr, nullptr, KEY_ESCAPE},
-    {"key_map",     "Key: map",      nullptr, nullptr, KEY_MAP},
-    {"key_history", "Key: history",  nullptr, nullptr, KEY_HISTORY},
+    {"key_forward", "Key forward",   nullptr, nullptr, KEY_FORWARD},
+    {"key_back",    "Key back",      nullptr, nullptr, KEY_BACK},
+    {"key_left",    "Key left",      nullptr, nullptr, KEY_LEFT},
+    {"key_right",   "Key right",     nullptr, nullptr, KEY_RIGHT},
+    {"key_act",     "Key act",       nullptr, nullptr, KEY_ACT},
+    {"key_escape",  "Key escape",    nullptr, nullptr, KEY_ESCAPE},
+    {"key_map",     "Key map",       nullptr, nullptr, KEY_MAP},
+    {"key_history", "Key history",   nullptr, nullptr, KEY_HISTORY},
 };
 const int SETTINGCOUNT = int(sizeof settingtable / sizeof settingtable[0]);
+
+// Each key setting's action in gfx, and the action's first built-in key: the value written
+// for a key put back to its default.
+constexpr struct { KeyAction from; gfx::Action to; const char* builtin; } KEYACTIONS[] = {
+    {KEY_FORWARD, gfx::ACTION_FORWARD, "up"},
+    {KEY_BACK, gfx::ACTION_BACK, "down"},
+    {KEY_LEFT, gfx::ACTION_LEFT, "left"},
+    {KEY_RIGHT, gfx::ACTION_RIGHT, "right"},
+    {KEY_ACT, gfx::ACTION_USE, "z"},
+    {KEY_ESCAPE, gfx::ACTION_ESCAPE, "escape"},
+    {KEY_MAP, gfx::ACTION_MAP, "tab"},
+    {KEY_HISTORY, gfx::ACTION_HISTORY, "h"},
+};
+static_assert(rowsinorder(KEYACTIONS) && std::size(KEYACTIONS) == KEYACTIONCOUNT, "a row for each KeyAction, in order");
 
 namespace {
 
@@ -96,7 +123,8 @@ const SettingRow* settingrow(const std::string& name) {
 }
 
 std::string settingvalue(const SettingRow& row, const Settings& s) {
-  return row.values ? row.values[s.*row.choice] : s.keys[row.key];
+  if (row.values) return row.values[s.*row.choice];
+  return s.keys[row.key].empty() ? KEYACTIONS[row.key].builtin : s.keys[row.key];
 }
 
 int firstvalue(const SettingRow& row) { return row.values == scales ? 1 : 0; }
@@ -197,19 +225,6 @@ bool savesettings(std::string& why) {
             << "); the settings stay for this run" << std::endl;
   return false;
 }
-
-// Each key setting's action in gfx.
-constexpr struct { KeyAction from; gfx::Action to; } KEYACTIONS[] = {
-    {KEY_FORWARD, gfx::ACTION_FORWARD},
-    {KEY_BACK, gfx::ACTION_BACK},
-    {KEY_LEFT, gfx::ACTION_LEFT},
-    {KEY_RIGHT, gfx::ACTION_RIGHT},
-    {KEY_ACT, gfx::ACTION_USE},
-    {KEY_ESCAPE, gfx::ACTION_ESCAPE},
-    {KEY_MAP, gfx::ACTION_MAP},
-    {KEY_HISTORY, gfx::ACTION_HISTORY},
-};
-static_assert(rowsinorder(KEYACTIONS) && std::size(KEYACTIONS) == KEYACTIONCOUNT, "a row for each KeyAction, in order");
 
 gfx::Action gfxaction(int action) { return KEYACTIONS[action].to; }
 

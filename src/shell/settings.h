@@ -8,6 +8,7 @@
 #include "gfx/gfx.h"
 
 enum TextSpeed { TEXT_SLOW, TEXT_NORMAL, TEXT_FAST, TEXT_INSTANT };
+enum Leaving { LEAVE_ESCAPE, LEAVE_ASK };  // Escape leaves a game at once, or asks first
 
 // The actions a key can be bound to, in the order of the key_* settings.
 enum KeyAction { KEY_FORWARD, KEY_BACK, KEY_LEFT, KEY_RIGHT, KEY_ACT, KEY_ESCAPE, KEY_MAP, KEY_HISTORY,
@@ -20,6 +21,16 @@ struct Settings {
   int scale = 2;                        // a window is scale times 320 x 240
   int text_speed = TEXT_NORMAL;
   int read_aloud = 0;
+  int read_aloud_rate = 1;              // slow, normal, fast, faster
+  int volume_master = 10;               // each 0..10; 10 is the mix as designed
+  int volume_music = 10;
+  int volume_effects = 10;
+  int volume_voices = 10;
+  int duck_music = 1;
+  int leaving = LEAVE_ESCAPE;
+  int high_contrast = 0;
+  int speaker_names = 0;
+  int chapter_titles = 0;
   int map_marks = 1;                    // glints on the map for the places that matter now
   int box_waiting_mark = 0;             // a finished box blinks a mark while it waits
   int language = 0;                     // 0 follows the environment, else a language's code

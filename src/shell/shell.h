@@ -58,6 +58,8 @@ void drawtitlequestion(int selection, int choice);
 void titleframe(int selection, int& shown);
 // Draws, presents and shows one frame of play. Called by the frame loop.
 void gamerender();
+// With chapter titles on, the chapter's name over the first two seconds of its opening.
+void drawchaptertitle();
 // Speaks what the frame just drew when reading aloud is on; called by gamerender and the end screen.
 void readaloudframe();
 void gamelogic();
@@ -65,6 +67,15 @@ void gamelogic();
 extern bool mapshown;
 bool mapallowed();
 void mapframe();  // the view with the map over it, presented; no fade, input or script
+// Leaving a game. Escape leaves at once unless the history or the settings screen holds it or
+// the leaving setting asks first; then askleave opens "Back to the title?" on Escape, NO
+// highlighted, and leaveframe runs it while play waits, true when YES was chosen.
+extern bool leaveasking;
+extern int leavechoice;  // 0 YES, 1 NO
+bool escapeleaves();
+bool askleave();
+bool leaveframe();
+void drawleave();
 void framelooprun();   // one game's frame loop, until Escape or a quit request
 // A game from a state, as the title starts it: the map read afresh, a new game's sky lit or a
 // continue's screen dark until its fade, input locked until the script lets go.

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "audio/readaloud.h"
 #include "gfx/gfx.h"
 #include "gfx/signals.h"
 #include "lang/lang.h"
 #include "render/render.h"
+#include "shell/settingsscreen.h"
 #include "shell/shell.h"
 #include "story/game.h"
 
@@ -26,14 +28,18 @@ void introloop() {
 }
 
 
-// Items of the menu from the top; the highlighted one is shown in upper case.
-static void drawmenu(int selection) {
+// Item i of the menu from the top, in the player's language.
+static std::string menuitem(int i) {
   static const char* const two[] = {NC_("menu", "START"), NC_("menu", "QUIT")};
   static const char* const three[] = {NC_("menu", "NEW GAME"), NC_("menu", "CONTINUE"),
                                       NC_("menu", "QUIT")};
-  const char* const* items = selectcount == 3 ? three : two;
+  return tr("menu", (selectcount == 3 ? three : two)[i]);
+}
+
+// The highlighted one is shown in upper case.
+static void drawmenu(int selection) {
   for (int i = 0; i < selectcount; i++) {
-    const std::string word = tr("menu", items[i]);
+    const std::string word = menuitem(i);
     const std::string item = fontbytes(i == selection ? word : lowered(word));
     gfx::printcenter(item, 100 + 20 * i, gfx::RGB_White, -1, "");
   }
@@ -92,7 +98,7 @@ bool titleloop() {
   play_effect(0);
   int selection = 0;
   int shown = -1;  // what is on screen: the selection, or 10 + the question's choice
-  bool asking = false;
+  bool asking = false, moved = false;  // moved: the question's choice has changed
   int choice = 1;
   while (!gfx::stopSignal()) {
     fps.start();
@@ -102,6 +108,13 @@ bool titleloop() {
     } else {
       titleframe(selection, shown);
     }
+    // Read aloud says the highlighted item as it changes; a question first says itself.
+    if (!asking)
+      readaloud_hear(lowered(menuitem(selection)), VOICE_NARRATOR, 1);
+    else
+      readaloud_hear((choice == 1 && !moved ? tr("menu", startagain[0]) + " " + tr("menu", startagain[1]) + " " : "") +
+                         lowered(tr("answer", choice == 0 ? "YES" : "NO")),
+                     VOICE_NARRATOR, 2);
 
     int key = 0;
     for (gfx::EventKind ev; (ev = gfx::nextEvent(key)) != gfx::EV_NONE;) {
@@ -110,9 +123,17 @@ bool titleloop() {
         shown = -1;  // a window event may have spoilt the picture: show it again
         continue;
       }
+      if (key == gfx::KEY_F1) {
+        settingsloop();
+        shown = -1;
+        continue;
+      }
       int action = gfx::actionOfKey(key);
       if (asking) {
-        if (action == gfx::ACTION_FORWARD || action == gfx::ACTION_BACK) choice = 1 - choice;
+        if (action == gfx::ACTION_FORWARD || action == gfx::ACTION_BACK) {
+          choice = 1 - choice;
+          moved = true;
+        }
         if (action == gfx::ACTION_ESCAPE || (action == gfx::ACTION_USE && choice == 1)) {
           asking = false;  // NO: back to the menu, the save as it was
           shown = -1;
@@ -131,6 +152,7 @@ bool titleloop() {
         Confirmed c = confirm(selection);
         if (c == CONFIRM_ASK) {
           asking = true;
+          moved = false;
           choice = 1;
           continue;
         }

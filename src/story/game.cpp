@@ -16,9 +16,15 @@ gameclass::gameclass()
 
 gameclass game;
 
+bool highcontrast = false;
+
 void resetstory() {
   renew(game);
   resettextbox();
+  highcontrast = false;
+  speakernames = false;
+  chapterbegun = 0;
+  chaptertitleframes = 0;
   clearhistory();
   renew(history);
   savehook = nullptr;
@@ -133,6 +139,20 @@ static gfx::ColorRGB rgb(int r, int g, int b) {
 gfx::ColorRGB gameclass::getcol(int d) { return voicecolour(speaker, d); }
 
 gfx::ColorRGB voicecolour(int who, int d) {
+  if (highcontrast) {
+    // Each at least 7:1 on the box; the prisoner's flicker only dims him, never under 5:1.
+    switch (who) {
+      case SPEAKER_EMILY: return rgb(255, 160, 160);
+      case SPEAKER_ORLENA: return rgb(160, 255, 160);
+      case SPEAKER_LORD: return rgb(170, 170, 255);
+      case SPEAKER_PRISONER: {
+        const int g = 72 + rand() % 64;
+        return rgb(255, g, g);
+      }
+      case 5: return rgb(255, 128, 255);
+      default: return rgb(255, 255, 255);
+    }
+  }
   switch (who) {
     case SPEAKER_EMILY: return rgb(255 - d, 128, 128);
     case SPEAKER_ORLENA: return rgb(128, 255 - d, 128);
@@ -143,9 +163,22 @@ gfx::ColorRGB voicecolour(int who, int d) {
   }
 }
 
-gfx::ColorRGB gameclass::gettextcol(int d) { return rgb(196 - d, 196 - d, 255 - d); }
-gfx::ColorRGB gameclass::getyescol(int d) { return rgb(255 - d, 96 - d, 96 - d); }
-gfx::ColorRGB gameclass::getnocol(int d) { return rgb(128 - d, 128 - d, 128 - d); }
+bool speakernames = false;
+
+std::string speakername(int who) {
+  switch (who) {
+    case SPEAKER_JEFF: return trfont("speaker", "Jeff");
+    case SPEAKER_EMILY: return trfont("speaker", "Emily");
+    case SPEAKER_ORLENA: return trfont("speaker", "Orlena");
+    case SPEAKER_LORD: return trfont("speaker", "The lord");
+    case SPEAKER_PRISONER: return trfont("speaker", "The prisoner");
+    default: return "";
+  }
+}
+
+gfx::ColorRGB gameclass::gettextcol(int d) { return highcontrast ? rgb(210, 210, 255) : rgb(196 - d, 196 - d, 255 - d); }
+gfx::ColorRGB gameclass::getyescol(int d) { return highcontrast ? rgb(255, 150, 150) : rgb(255 - d, 96 - d, 96 - d); }
+gfx::ColorRGB gameclass::getnocol(int d) { return highcontrast ? rgb(180, 180, 180) : rgb(128 - d, 128 - d, 128 - d); }
 
 void gameclass::orlenapos() {
   set_player(1);

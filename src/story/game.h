@@ -100,6 +100,12 @@ class gameclass {
 };
 
 extern gameclass game;
+// Text colours raised for reading: every speaker at least 7:1 on the box, without the pulse.
+// Set from the settings; off by default.
+extern bool highcontrast;
+// Each box and the history name their speaker; set from the settings, off by default.
+extern bool speakernames;
+std::string speakername(int speaker);  // in the font's bytes; empty for no one
 // The colour of a speaker's lines, as getcol gives it for the open box's speaker.
 gfx::ColorRGB voicecolour(int speaker, int d);
 extern int optiondelay;

@@ -14,14 +14,17 @@ bool historyopen = false;
 int historyscroll = 0;
 static bool escapeheld = false;  // Escape closed the panel and has not been let go since
 
+static int boxes = 0;  // boxes recorded, numbering each box's lines
+
 static void keep(const std::string& text, int speaker) {
   if (text.empty()) return;
   if ((int)history.size() >= HISTORYKEPT) history.erase(history.begin());
-  history.push_back({text, speaker});
+  history.push_back({text, speaker, boxes});
 }
 
 void recordbox() {
   if (!game.textboxon) return;
+  boxes++;
   const int n = game.numlines;
   switch (game.textboxtype) {
     case BOX_YESNO:
@@ -40,6 +43,7 @@ void recordbox() {
 
 void clearhistory() {
   history.clear();
+  boxes = 0;
   historyopen = false;
   historyscroll = 0;
   escapeheld = false;
@@ -62,7 +66,20 @@ bool openhistory() {
   return true;
 }
 
-static int mostscroll() { return std::max(0, (int)history.size() - HISTORYROWS); }
+std::vector<HistoryLine> historyrows() {
+  if (!speakernames) return history;
+  std::vector<HistoryLine> rows;
+  for (size_t i = 0; i < history.size(); i++) {
+    if (i == 0 || history[i].box != history[i - 1].box) {
+      if (i > 0) rows.push_back({"", -1, history[i].box});
+      rows.push_back({speakername(history[i].speaker), history[i].speaker, history[i].box});
+    }
+    rows.push_back(history[i]);
+  }
+  return rows;
+}
+
+static int mostscroll() { return std::max(0, (int)historyrows().size() - HISTORYROWS); }
 
 void historyframe() {
   gfx::readKeys();
@@ -97,9 +114,10 @@ void drawhistory() {
     gfx::printcenter(none, 118, game.getnocol(d), 0, none);
     return;
   }
-  int last = (int)history.size() - 1 - historyscroll;  // the line on the bottom row
+  const std::vector<HistoryLine> rows = historyrows();
+  int last = (int)rows.size() - 1 - historyscroll;  // the line on the bottom row
   int first = std::max(0, last - HISTORYROWS + 1);
   int y = 28 + 9 * (HISTORYROWS - 1 - (last - first));  // newest at the bottom
   for (int i = first; i <= last; i++, y += 9)
-    gfx::printcenter(history[i].text, y, voicecolour(history[i].speaker, d), 0, history[i].text);
+    if (rows[i].speaker >= 0) gfx::printcenter(rows[i].text, y, voicecolour(rows[i].speaker, d), 0, rows[i].text);
 }

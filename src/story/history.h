@@ -6,6 +6,7 @@
 struct HistoryLine {
   std::string text;
   int speaker;
+  int box = 0;  // lines of one box share its number
 };
 
 const int HISTORYROWS = 22;        // lines the panel shows at once
@@ -32,3 +33,6 @@ void historyframe();
 // closed it until the key is let go.
 bool historyholdsescape();
 void drawhistory();
+// The panel's rows: the lines, and with speaker names on, each box after a blank row and its
+// speaker's name (a blank row has speaker -1).
+std::vector<HistoryLine> historyrows();

@@ -132,6 +132,17 @@ void drawquestion(const std::vector<std::string>& question, const std::string& y
   }
 }
 
+// The speaker's name on a tab over the box's top left corner, in the speaker's colour.
+static void nametag(int top) {
+  const std::string name = speakername(game.speaker);
+  if (!speakernames || name.empty()) return;
+  gfx::drawRect(10, top - 11, 14 + 8 * int(name.size()), top, gfx::RGB_Textbox);
+  const gfx::ColorRGB colour = voicecolour(game.speaker, qglow / 4);
+  for (size_t k = 0; k < name.size(); k++)
+    gfx::drawLetter(static_cast<unsigned char>(name[k]), 2 * (12 + 8 * int(k)), 2 * (top - 9), colour, true,
+                    gfx::RGB_Textbox);
+}
+
 // A typed box that has finished and would close on the next key blinks a small mark at its
 // lower right, half a second shown and half hidden.
 static void drawwaitingmark() {
@@ -156,6 +167,7 @@ void drawtextbox() {
     }
   }
   gfx::drawRect(10, 227 - 9 * n, 310, 230, gfx::RGB_Textbox);
+  nametag(game.textboxtype == BOX_YESNO ? 190 : game.textboxtype == BOX_SINGLE ? 217 - 9 * n : 227 - 9 * n);
   game.texttyping = false;
   int shown = 0;
 

@@ -1,9 +1,10 @@
 // Renders one frame of the castle from a given pose into a PNG, with no window.
-// Usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B] [--map]
+// Usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B] [--map] [--settings]
 //        snapshot out.png --title ITEMS
 // (run from the repository root). --state runs the script from N, as a chapter's world
 // set-up does, before the pose is taken, so the place is dressed as the story has it.
 // --map looks once round from the pose and then shows the map of what was seen over the view.
+// --settings shows the settings screen over the view, its first row highlighted.
 // --title draws the title screen instead, with 2 items (START) or 3 (NEW GAME, CONTINUE).
 // --box S then opens the box of state S, typed out, over the view; --language CODE shows the
 // words in that language (a catalog in data/lang).
@@ -19,6 +20,7 @@
 #include "gfx/gfx.h"
 #include "player/player.h"
 #include "render/render.h"
+#include "shell/settingsscreen.h"
 #include "shell/shell.h"
 #include "story/game.h"
 #include "story/savepoint.h"
@@ -93,11 +95,11 @@ int titleshot(int argc, char** argv, const char* usage) {
 
 int main(int argc, char** argv) {
   const char* usage =
-      "usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B] [--map]\n"
+      "usage: snapshot out.png x y angle [room ...] [--state N [--frames K]] [--backdrop B] [--map] [--settings]\n"
       "                [--box S] [--language CODE]\n"
       "       snapshot out.png --title ITEMS\n";
   if (int status = checkoptions(argc, argv, usage,
-                                {"--state", "--frames", "--backdrop", "--map", "--title", "--box",
+                                {"--state", "--frames", "--backdrop", "--map", "--settings", "--title", "--box",
                                  "--language"});
       status >= 0)
     return status;
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
   double x, y, a;
   int state = -1, frames = 600, sky = -1, box = -1;
   std::string language = "en";
-  bool showmap = false;
+  bool showmap = false, showsettings = false;
   std::vector<std::string> rooms;
   bool ok = argc >= 5 && number(argv[2], x) && number(argv[3], y) && number(argv[4], a);
   for (int i = 5; ok && i < argc; i++) {
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
       language = argv[++i];
     else if (arg == "--map")
       showmap = true;
+    else if (arg == "--settings")
+      showsettings = true;
     else if (arg == "--backdrop")
       ok = i + 1 < argc && whole(argv[++i], sky) && sky <= 2;
     else
@@ -166,6 +170,11 @@ int main(int argc, char** argv) {
     }
     standat(x, y, a);
     mapframe();
+  }
+  if (showsettings) {
+    settingsrow = 0;
+    drawsettings();
+    gfx::redraw();
   }
   if (gfx::saveScreen(argv[1])) {
     std::fprintf(stderr, "snapshot: cannot write %s\n", argv[1]);

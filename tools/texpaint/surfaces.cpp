@@ -319,14 +319,23 @@ Pic treasury_floor() {
   return p;
 }
 
-// Gold coins spilled over the stone.
+// The treasury's marble under the necklace's place: a square of dark velvet edged in gold,
+// pressed where the necklace lay, so the place it goes back to shows on the floor.
 Pic treasure_floor() {
-  Pic p = flagstones(sandstone, rgb(40, 30, 22), 121, 3);
-  Rng r(122);
-  for (int i = 0; i < 22; i++) {
-    int x = r.pick(0, 31), y = r.pick(0, 31);
-    p.wrap(x, y) = gold; p.wrap(x + 1, y) = goldlight; p.wrap(x, y + 1) = golddark; p.wrap(x + 1, y + 1) = gold;
+  Pic p = treasury_floor();
+  const Col velvet = rgb(30, 22, 60), velvetlit = rgb(58, 44, 104);
+  for (int y = 6; y <= 25; y++)
+    for (int x = 6; x <= 25; x++) {
+      const bool edge = x == 6 || x == 25 || y == 6 || y == 25;
+      p.at(x, y) = edge ? ((x + y) % 3 == 0 ? goldlight : gold) : mix(velvet, velvetlit, hashf(x, y, 131) * 0.5f);
+    }
+  // The necklace's outline pressed into the pile: a loop with a drop at its foot.
+  for (int i = 0; i < 48; i++) {
+    const float a = float(i) * 6.2832f / 48;
+    const int x = int(std::lround(15.5f + 6.5f * std::cos(a))), y = int(std::lround(14.0f + 5.5f * std::sin(a)));
+    p.at(x, y) = mix(velvetlit, rgb(150, 140, 190), 0.5f);
   }
+  p.rect(15, 20, 16, 22, rgb(96, 84, 150));
   return p;
 }
 

@@ -174,59 +174,68 @@ Pic armory_weapons(int variant) {
   static const std::vector<Ink> inks = {{'k', irondeep}, {'i', iron}, {'l', ironlit}, {'s', rgb(168, 172, 180)}, {'S', rgb(216, 220, 226)},
                                         {'w', rgb(80, 50, 28)}, {'W', rgb(120, 80, 46)}, {'g', gold}, {'o', golddark},
                                         {'r', rgb(126, 24, 30)}, {'R', rgb(164, 40, 44)}, {'c', rgb(210, 204, 190)}};
-  if (variant == 1) {  // two swords crossed behind a red shield with a pale cross
-    static const std::vector<std::string> arms = {
-        "og......................go",
-        ".gw....................wg.",
-        "..ow..................wo..",
-        "...og................go...",
-        "....Ss..............sS....",
-        ".....Ss....kkkk....sS.....",
-        "......Ss.kkrrrrkk.sS......",
-        ".......SkrRRccRRrkS.......",
-        "........kRRRccRRRk........",
-        ".......kRRRRccRRRRk.......",
-        ".......krRccccccRrk.......",
-        ".......krRccccccRrk.......",
-        ".......krrRRccRRrrk.......",
-        ".......krrRRccRRrrk.......",
-        "........krrRccRrrk........",
-        "........kkrrccrrkk........",
-        ".......sSkkrccrkkSs.......",
-        "......sS...kkkk...Ss......",
-        ".....sS............Ss.....",
-        "....sS..............Ss....",
-        "...sS................Ss...",
-        "..sS..................Ss..",
-        ".s......................s.",
+  if (variant == 1) {  // hung in rows: five swords point down above, three shields below
+    static const std::vector<std::string> swords = {
+        ".og.",
+        "oggo",
+        ".ww.",
+        ".ww.",
+        "sSSs",
+        ".Ss.",
+        ".Ss.",
+        ".Ss.",
+        ".Ss.",
+        ".Ss.",
+        ".Ss.",
+        "..s.",
     };
-    stamp(p, arms, inks, 3, 4);
+    for (int i = 0; i < 5; i++) stamp(p, swords, inks, 1 + 6 * i, 1);
+    static const std::vector<std::string> shield = {
+        "kkkkkkk",
+        "kRRcRRk",
+        "kRRcRRk",
+        "kcccccK",
+        "kRRcRRk",
+        ".kRcRk.",
+        "..kck..",
+        "...k...",
+    };
+    for (int i = 0; i < 3; i++) stamp(p, shield, {{'k', irondeep}, {'K', irondeep}, {'R', rgb(164, 40, 44)}, {'c', rgb(210, 204, 190)}}, 2 + 10 * i, 17);
+    for (int x = 0; x < 32; x++) p.at(x, 15) = rgb(80, 50, 28);  // the rail the shields hang from
   }
-  if (variant == 2) {  // a rack of spears and a broad axe
-    static const std::vector<std::string> rack = {
-        "...l.......l.......l....",
-        "..lSl.....lSl.....lSl...",
-        "..sSs.....sSs.....sSs...",
-        "..sSs.....sSs.....sSs...",
-        "...s...ss..s.......s....",
-        "...w..sSSs.w.......w....",
-        "WWWWWWsSSsWWWWWWWWWWWWWW",
-        "wwwwwwwSswwwwwwwwwwwwwww",
-        "...w...iw..w.......w....",
-        "...w....w..w.......w....",
-        "...W....W..W.......W....",
-        "...w....w..w.......w....",
-        "...w....w..w.......w....",
-        "...W....W..W.......W....",
-        "...w....w..w.......w....",
-        "...w....w..w.......w....",
-        "...W....W..W.......W....",
-        "...w....w..w.......w....",
-        "WWWWWWWWWWWWWWWWWWWWWWWW",
-        "wwwwwwwwwwwwwwwwwwwwwwww",
-        "...i....i..i.......i....",
+  if (variant == 2) {  // a rack of six spears above a row of four axes
+    static const std::vector<std::string> spear = {
+        ".l.",
+        "lSl",
+        "sSs",
+        ".s.",
+        ".w.",
+        ".w.",
+        ".W.",
+        ".w.",
+        ".w.",
+        ".W.",
+        ".w.",
+        ".w.",
+        ".W.",
+        ".w.",
     };
-    stamp(p, rack, inks, 4, 4);
+    for (int i = 0; i < 6; i++) stamp(p, spear, inks, 1 + 5 * i, 0);
+    for (int x = 0; x < 32; x++) { p.at(x, 5) = rgb(120, 80, 46); p.at(x, 6) = rgb(80, 50, 28); }
+    static const std::vector<std::string> axe = {
+        "sSs..",
+        "sSSw.",
+        "sSSw.",
+        "sSs..",
+        "...w.",
+        "...W.",
+        "...w.",
+        "...w.",
+        "...W.",
+        "...w.",
+    };
+    for (int i = 0; i < 4; i++) stamp(p, axe, inks, 1 + 8 * i, 18);
+    for (int x = 0; x < 32; x++) { p.at(x, 17) = rgb(120, 80, 46); p.at(x, 28) = rgb(80, 50, 28); }
   }
   return p;
 }
@@ -516,20 +525,16 @@ Pic bookcase(int variant) {
       x += bw;
     }
   }
-  if (variant == 2) {  // one shelf holds a candle and a skull instead of books
+  if (variant == 2) {  // the secret case: a gap on the middle shelf beside one book pulled out
     for (int y = 11; y <= 17; y++)
-      for (int x = 17; x <= 28; x++) p.at(x, y) = rgb(22, 14, 10);
-    static const std::vector<std::string> still = {
-        "..f.........",
-        "..F.........",
-        ".cwc...ccc..",
-        ".cwc..cccccc",
-        ".cwc..ckcckc",
-        ".cwc..cccccc",
-        "oggo...c.c..",
-    };
-    stamp(p, still, {{'f', rgb(255, 210, 110)}, {'F', rgb(240, 140, 40)}, {'c', rgb(206, 196, 176)}, {'w', rgb(230, 224, 206)},
-                     {'k', rgb(30, 22, 18)}, {'o', golddark}, {'g', gold}}, 17, 11);
+      for (int x = 20; x <= 23; x++) p.at(x, y) = rgb(22, 14, 10);
+    // The book that sits out: its spine wider and lit, its side showing, a shadow beside it.
+    for (int y = 10; y <= 17; y++) {
+      for (int x = 14; x <= 17; x++) p.at(x, y) = x == 14 ? rgb(196, 150, 90) : rgb(150, 108, 56);
+      p.at(18, y) = rgb(96, 66, 34);
+      p.at(19, y) = rgb(10, 6, 4);
+    }
+    p.at(15, 12) = gold; p.at(16, 12) = gold; p.at(15, 15) = gold; p.at(16, 15) = gold;
   }
   for (int x = 0; x < 32; x++) {  // cornice, shelves and plinth
     for (int y : {0, 1}) p.at(x, y) = ramp(wood, y == 0 ? 0.9f : 0.5f);
@@ -540,6 +545,10 @@ Pic bookcase(int variant) {
     p.at(0, y) = ramp(wood, 0.55f); p.at(1, y) = ramp(wood, 0.2f);
     p.at(30, y) = ramp(wood, 0.9f); p.at(31, y) = ramp(wood, 0.6f);
   }
+  if (variant == 2)  // scratches where the case has swung over the floor, pale on the plinth
+    for (int k = 0; k < 3; k++)
+      for (int x = 3 + 2 * k; x < 28 - 2 * k; x++)
+        if ((x + 3 * k) % 6 < 4) p.at(x, 29 + k) = rgb(176, 150, 116);
   return p;
 }
 
