@@ -17,6 +17,7 @@ file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
   src/gfx/*.cpp src/lang/*.cpp src/shell/*.cpp src/world/*.cpp src/render/*.cpp
   src/player/*.cpp src/story/*.cpp src/audio/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/shell/main\\.cpp$")
+list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/gfx/platform_sdl2\\.cpp$")
 add_library(orlenacore STATIC ${CORE_SOURCES})
 target_include_directories(orlenacore PUBLIC src PRIVATE ${ORLENA_WEB_PREFIX}/include)
 target_compile_options(orlenacore PRIVATE ${WEB_FLAGS})

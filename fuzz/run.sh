@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 secs=${1:-12}
 build=$PWD/build-fuzz
 CC=clang CXX=clang++ cmake -S . -B $build -DORLENA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets="map png save base64 sound settings"
+targets="map png save base64 sound settings replay"
 cmake --build $build -j"$(nproc)" --target $(for t in $targets; do printf 'fuzz_%s ' $t; done)
 sh fuzz/seeds.sh $build/seeds
 # A small quarantine keeps AddressSanitizer's own memory from counting against the limit.

@@ -5,7 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 out=${1:?usage: sh fuzz/seeds.sh OUT}
 rm -rf "$out"
-mkdir -p "$out/map" "$out/png" "$out/save" "$out/base64" "$out/sound" "$out/settings"
+mkdir -p "$out/map" "$out/png" "$out/save" "$out/base64" "$out/sound" "$out/settings" "$out/replay"
 
 # Maps: the real file's first rows, and an 8 by 8 corner of each of its three grids.
 head -c 2048 data/maps/level1.map > "$out/map/start"
@@ -39,3 +39,9 @@ head -c 6144 data/sound/0.ogg > "$out/sound/title.ogg"
 # Settings: every setting once, with comments, CRLF and a line not understood.
 printf '# mine\ncaptions = on\r\ntext_speed = fast\nscale=3\nfullscreen = off\nread_aloud = on\nlanguage = 0\nkey_forward = w\nkey_history = pad_north\nvolume = 3\n' > "$out/settings/all"
 printf 'scale = 4\nscale = 9\n; old\n' > "$out/settings/twice"
+
+# Recordings: one of each version, one with CRLF line ends, and one cut in the middle of a line.
+cp tests/fixtures/shortgame-v1.rec "$out/replay/version1"
+printf 'orlena-input\nversion 2\nstart 0\n0 0 1 key down up\n3 120 0 held up z\n9 130 2 button pad_south down\n9 130 3 axis 1 -30000\n12 200 0 padgone\n' > "$out/replay/version2"
+printf 'orlena-input\r\nversion 2\r\nstart 0\r\n0 0 1 key down up\r\n' > "$out/replay/crlf"
+printf 'orlena-input\nversion 2\nstart 0\n0 0 0 key down z\n0 0 1 key do' > "$out/replay/cut"

@@ -1,6 +1,12 @@
 // Full screen on a display of any size, windows of any scale, and switching between them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "gfx/gfx.h"
 
 namespace {
@@ -84,6 +90,35 @@ TEST(Display, FullScreenAndWindowsShowTheWholePictureAndSwitchingKeepsIt) {
       for (int i = 0; i < f.w; i++)
         wrong += gfx::shownPixelAt(f.x + i, f.y + j) != unique(i * 640 / f.w, j * 480 / f.h);
     EXPECT_EQ(wrong, 0) << "at scale " << scale;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With no display to show on, the game says so and stops, where SDL would otherwise fall back
+// on a driver that draws where nobody sees it and the game would run until killed. A driver
+// asked for by name (as every test here asks for SDL's headless one) is still used.
+TEST(Display, NoDisplayIsSaidAndEndsTheGame) {
+  const std::string game = ORLENA_BUILD_DIR "/orlena";
+  const std::string out = std::string(ORLENA_BUILD_DIR) + "/scratch-nodisplay.txt";
+  struct Case { const char* name; const char* env; };
+  const Case cases[] = {
+      {"no DISPLAY and no driver named", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+      {"a DISPLAY nobody answers", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cmd = std::string(c.env) + " SDL_AUDIODRIVER=dummy timeout 60 " + game +
+                            " --window > " + out + " 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << cmd;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << cmd;
+    std::ifstream said(out);
+    std::string line;
+    std::getline(said, line);
+    EXPECT_EQ(line, "Unable to init SDL: no display");
   }
 }
 

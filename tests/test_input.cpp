@@ -1,6 +1,7 @@
 // Keys, actions and their bindings, and the gamepad, through the real input handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,8 @@ class Input : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The headless window never has the focus, without which SDL keeps a pad's input back.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     gfx::screen(320, 240, false, "t");
   }
   void SetUp() override {
@@ -91,7 +94,7 @@ TEST_F(Input, ActionPressedStopsAtTheFirstKeyThatReports) {
   EXPECT_TRUE(gfx::actionPressed(gfx::ACTION_USE));
 }
 
-// Joystick events through SDL's queue become pad keys, and the pad keys default actions.
+// Pad events through the platform's queue become pad keys, and the pad keys default actions.
 TEST_F(Input, GamepadEventsPressPadKeys) {
   struct Case {
     const char* name;
@@ -99,30 +102,33 @@ TEST_F(Input, GamepadEventsPressPadKeys) {
     int key;     // the pad key reported down, or -1 for none
     int action;  // its action
   };
+  auto button = [](int key, bool down) { return [=] { gfx::pushPadButton(key, down); }; };
   const Case cases[] = {
-      {"hat up", [] { gfx::pushJoyHat(1); }, gfx::KEY_PAD_UP, gfx::ACTION_FORWARD},
-      {"hat centred", [] { gfx::pushJoyHat(0); }, -1, -1},
-      {"hat left", [] { gfx::pushJoyHat(8); }, gfx::KEY_PAD_LEFT, gfx::ACTION_LEFT},
-      {"hat down-left adds down", [] { gfx::pushJoyHat(12); }, gfx::KEY_PAD_DOWN,
+      {"d-pad up", button(gfx::KEY_PAD_UP, true), gfx::KEY_PAD_UP, gfx::ACTION_FORWARD},
+      {"d-pad up let go", button(gfx::KEY_PAD_UP, false), -1, -1},
+      {"d-pad left", button(gfx::KEY_PAD_LEFT, true), gfx::KEY_PAD_LEFT, gfx::ACTION_LEFT},
+      {"d-pad down with left", button(gfx::KEY_PAD_DOWN, true), gfx::KEY_PAD_DOWN,
        gfx::ACTION_BACK},
-      {"hat centred again", [] { gfx::pushJoyHat(0); }, -1, -1},
-      {"stick pushed up", [] { gfx::pushJoyAxis(1, -30000); }, gfx::KEY_PAD_UP,
+      {"d-pad left let go", button(gfx::KEY_PAD_LEFT, false), -1, -1},
+      {"d-pad down let go", button(gfx::KEY_PAD_DOWN, false), -1, -1},
+      {"stick pushed up", [] { gfx::pushPadAxis(1, -30000); }, gfx::KEY_PAD_UP,
        gfx::ACTION_FORWARD},
-      {"stick nearly centred", [] { gfx::pushJoyAxis(1, -8000); }, -1, -1},
-      {"stick right", [] { gfx::pushJoyAxis(0, 20000); }, gfx::KEY_PAD_RIGHT,
+      {"stick nearly centred", [] { gfx::pushPadAxis(1, -8000); }, -1, -1},
+      {"stick right", [] { gfx::pushPadAxis(0, 20000); }, gfx::KEY_PAD_RIGHT,
        gfx::ACTION_RIGHT},
-      {"stick centred", [] { gfx::pushJoyAxis(0, 0); }, -1, -1},
-      {"south button", [] { gfx::pushJoyButton(0, true); }, gfx::KEY_PAD_SOUTH,
-       gfx::ACTION_USE},
-      {"south let go", [] { gfx::pushJoyButton(0, false); }, -1, -1},
-      {"east button", [] { gfx::pushJoyButton(1, true); }, gfx::KEY_PAD_EAST,
+      {"stick centred", [] { gfx::pushPadAxis(0, 0); }, -1, -1},
+      {"south button", button(gfx::KEY_PAD_SOUTH, true), gfx::KEY_PAD_SOUTH, gfx::ACTION_USE},
+      {"south let go", button(gfx::KEY_PAD_SOUTH, false), -1, -1},
+      {"east button", button(gfx::KEY_PAD_EAST, true), gfx::KEY_PAD_EAST, gfx::ACTION_ESCAPE},
+      {"start button", button(gfx::KEY_PAD_START, true), gfx::KEY_PAD_START,
        gfx::ACTION_ESCAPE},
-      {"start button", [] { gfx::pushJoyButton(7, true); }, gfx::KEY_PAD_START,
-       gfx::ACTION_ESCAPE},
-      {"back button", [] { gfx::pushJoyButton(6, true); }, gfx::KEY_PAD_BACK, gfx::ACTION_MAP},
-      {"north button", [] { gfx::pushJoyButton(3, true); }, gfx::KEY_PAD_NORTH,
+      {"back button", button(gfx::KEY_PAD_BACK, true), gfx::KEY_PAD_BACK, gfx::ACTION_MAP},
+      {"north button", button(gfx::KEY_PAD_NORTH, true), gfx::KEY_PAD_NORTH,
        gfx::ACTION_HISTORY},
-      {"another button", [] { gfx::pushJoyButton(2, true); }, -1, -1},
+      {"west button: no action by default", button(gfx::KEY_PAD_WEST, true), gfx::KEY_PAD_WEST,
+       -1},
+      {"guide button: no action by default", button(gfx::KEY_PAD_GUIDE, true),
+       gfx::KEY_PAD_GUIDE, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,12 +147,101 @@ TEST_F(Input, GamepadEventsPressPadKeys) {
   EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_UP));
   EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_SOUTH));
   // East and Start are held: the frame's quit check sees Escape until both are let go.
-  gfx::pushJoyAxis(0, 100);
+  gfx::pushPadAxis(0, 100);
   EXPECT_TRUE(gfx::done(true, false));
-  gfx::pushJoyButton(7, false);
+  gfx::pushPadButton(gfx::KEY_PAD_START, false);
   EXPECT_TRUE(gfx::done(true, false));
-  gfx::pushJoyButton(1, false);
+  gfx::pushPadButton(gfx::KEY_PAD_EAST, false);
   EXPECT_FALSE(gfx::done(true, false));
+  // A pad pulled out lets go of what it held.
+  gfx::pushPadButton(gfx::KEY_PAD_SOUTH, true);
+  gfx::flushEvents();
+  ASSERT_TRUE(gfx::keyDown(gfx::KEY_PAD_SOUTH));
+  gfx::pushPadGone();
+  gfx::flushEvents();
+  for (int k = gfx::KEY_PAD_UP; k < gfx::KEY_COUNT; k++) EXPECT_FALSE(gfx::keyDown(k)) << k;
+}
+
+// A pad plugged in during play, through the platform's own virtual pad: its buttons by place
+// and its stick press pad keys, a second pad waits while the first drives, and the pad pulled
+// out lets go of what it held.
+TEST_F(Input, APadPluggedInDuringPlayDrivesUntilItIsPulledOut) {
+  auto pressed = [] {  // the pad keys pressed by what is in the queue now
+    std::vector<int> keys;
+    int key = -1;
+    for (gfx::EventKind ev; (ev = gfx::nextEvent(key)) != gfx::EV_NONE;)
+      if (ev == gfx::EV_KEYDOWN && key >= gfx::KEY_PAD_UP) keys.push_back(key);
+    return keys;
+  };
+  const int first = gfx::attachTestPad();
+  ASSERT_GE(first, 0) << "no virtual pad on this platform";
+  pressed();
+  struct Case { const char* name; int button; int axis, value; std::vector<int> keys; };
+  const Case cases[] = {
+      {"south", gfx::KEY_PAD_SOUTH, -1, 0, {gfx::KEY_PAD_SOUTH}},
+      {"east", gfx::KEY_PAD_EAST, -1, 0, {gfx::KEY_PAD_EAST}},
+      {"west", gfx::KEY_PAD_WEST, -1, 0, {gfx::KEY_PAD_WEST}},
+      {"north", gfx::KEY_PAD_NORTH, -1, 0, {gfx::KEY_PAD_NORTH}},
+      {"back", gfx::KEY_PAD_BACK, -1, 0, {gfx::KEY_PAD_BACK}},
+      {"start", gfx::KEY_PAD_START, -1, 0, {gfx::KEY_PAD_START}},
+      {"guide", gfx::KEY_PAD_GUIDE, -1, 0, {gfx::KEY_PAD_GUIDE}},
+      {"d-pad left", gfx::KEY_PAD_LEFT, -1, 0, {gfx::KEY_PAD_LEFT}},
+      {"stick up", -1, 1, -30000, {gfx::KEY_PAD_UP}},
+      {"stick right", -1, 0, 32767, {gfx::KEY_PAD_RIGHT}},
+      {"stick barely off centre", -1, 0, 9000, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.button >= 0) gfx::testPadButton(first, c.button, true);
+    else gfx::testPadAxis(first, c.axis, c.value);
+    EXPECT_EQ(pressed(), c.keys);
+    for (int k : c.keys) EXPECT_TRUE(gfx::keyDown(k));
+    if (c.button >= 0) gfx::testPadButton(first, c.button, false);
+    else gfx::testPadAxis(first, c.axis, 0);
+    EXPECT_EQ(pressed(), std::vector<int>{});
+    // SDL holds a guide button down for at least a quarter second, so the system sees it.
+    if (c.button == gfx::KEY_PAD_GUIDE) {
+      gfx::delay(300);
+      pressed();
+    }
+    for (int k : c.keys) EXPECT_FALSE(gfx::keyDown(k)) << "let go";
+  }
+
+  const int second = gfx::attachTestPad();
+  ASSERT_GE(second, 0);
+  pressed();
+  gfx::testPadButton(second, gfx::KEY_PAD_SOUTH, true);
+  EXPECT_EQ(pressed(), std::vector<int>{}) << "the second pad waits while the first drives";
+  gfx::testPadButton(second, gfx::KEY_PAD_SOUTH, false);
+  pressed();
+
+  gfx::testPadButton(first, gfx::KEY_PAD_SOUTH, true);
+  gfx::testPadAxis(first, 1, 32767);
+  std::vector<int> both = pressed();
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(both, (std::vector<int>{gfx::KEY_PAD_DOWN, gfx::KEY_PAD_SOUTH}));
+  gfx::detachTestPad(first);
+  pressed();
+  EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_SOUTH)) << "the pad pulled out lets go";
+  EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_DOWN));
+
+  gfx::testPadButton(second, gfx::KEY_PAD_NORTH, true);
+  EXPECT_EQ(pressed(), std::vector<int>{gfx::KEY_PAD_NORTH}) << "the pad left drives now";
+  gfx::testPadButton(second, gfx::KEY_PAD_NORTH, false);
+  gfx::detachTestPad(second);
+  pressed();
+  EXPECT_FALSE(gfx::keyDown(gfx::KEY_PAD_NORTH));
+}
+
+// A held key's repeats are not presses: a held Escape is one Escape, a held Down one step.
+TEST_F(Input, AKeysAutoRepeatIsNeverANewPress) {
+  gfx::pushKeyDown(gfx::KEY_DOWN);
+  for (int i = 0; i < 5; i++) gfx::pushKeyRepeat(gfx::KEY_DOWN);
+  gfx::pushKeyUp(gfx::KEY_DOWN);
+  int downs = 0, key = -1;
+  for (gfx::EventKind ev; (ev = gfx::nextEvent(key)) != gfx::EV_NONE;)
+    downs += ev == gfx::EV_KEYDOWN;
+  EXPECT_EQ(downs, 1);
 }
 
 // Each key_* setting binds its key to its action and to no other: the key leaves the action
@@ -202,7 +297,7 @@ TEST_F(Input, PadNorthOpensAndClosesTheHistory) {
   rendermode = 0;
   historyopen = false;
   auto north = [](bool down) {
-    gfx::pushJoyButton(3, down);
+    gfx::pushPadButton(gfx::KEY_PAD_NORTH, down);
     gfx::flushEvents();
     gfx::readKeys();
   };
@@ -244,9 +339,10 @@ TEST_F(Input, BoundKeysAndThePadWalkAsTheArrowKeys) {
   EXPECT_EQ(walkedwest([] { gfx::setKeyHeld(gfx::KEY_W, true); }), 0) << "w is not bound yet";
   gfx::bindKey(gfx::ACTION_FORWARD, gfx::KEY_W);
   EXPECT_EQ(walkedwest([] { gfx::setKeyHeld(gfx::KEY_W, true); }), arrow);
-  EXPECT_EQ(walkedwest([] { gfx::pushJoyHat(1); gfx::flushEvents(); }), arrow);
-  EXPECT_EQ(walkedwest([] { gfx::pushJoyAxis(1, 32767); gfx::flushEvents(); }), -arrow);
-  gfx::pushJoyAxis(1, 0);
+  EXPECT_EQ(walkedwest([] { gfx::pushPadButton(gfx::KEY_PAD_UP, true); gfx::flushEvents(); }), arrow);
+  gfx::pushPadButton(gfx::KEY_PAD_UP, false);
+  EXPECT_EQ(walkedwest([] { gfx::pushPadAxis(1, 32767); gfx::flushEvents(); }), -arrow);
+  gfx::pushPadAxis(1, 0);
   gfx::flushEvents();
 }
 

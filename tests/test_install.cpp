@@ -139,7 +139,7 @@ TEST(Install, InstalledGameFindsItsDataAndAReplayKeepsItsSaveToItself) {
   fs::create_directories(elsewhere);
   std::string run = "cd " + elsewhere.string() + " && env -u ORLENA_DATA XDG_DATA_HOME=" +
                     userdata.string() + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                    (prefix / "games/orlena").string() + " --replay " + (root / "game.rec").string() +
+                    (prefix / "games/orlena").string() + " --fast --replay " + (root / "game.rec").string() +
                     " > " + (root / "run.txt").string() + " 2>&1";
   EXPECT_EQ(std::system(run.c_str()), 0) << run << "\n" << filetext(root / "run.txt");
   // The replay saves as the recording did, but into a scratch place: never the player's.

@@ -288,28 +288,116 @@ TEST_F(Replay, AContinuedDayWithAQuestionPlaysBackFrameForFrame) {
     ASSERT_EQ(replayed.frames[i], recorded.frames[i]) << "frame " << i << " differs";
 }
 
+// A recording the previous version of the game wrote (version 1: input placed by counting
+// input calls, the clock started at the wall clock's ticks) of the short game above, as the
+// player of AShortGamePlaysBackFrameForFrame played it, and the number of clock steps it took.
+// The same player plays live first, for the states a game reaches today.
+const char* const OLDRECORDING = ORLENA_SOURCE_DIR "/tests/fixtures/shortgame-v1.rec";
+const size_t OLDFRAMES = 1750;
+
+TEST_F(Replay, ARecordingOfThePreviousVersionPlaysFrameForFrame) {
+  gfx::useVirtualClock(true);  // the player plays on the clock's steps
+  Player live;
+  Outcome played = runprogram(std::ref(live));
+  ASSERT_EQ(played.status, 0);
+  gfx::releaseKeys();
+  ASSERT_EQ(gfx::startReplay(OLDRECORDING), "");
+  Outcome replayed = runprogram(nullptr);
+  EXPECT_FALSE(gfx::replayDiverged());
+  EXPECT_EQ(replayed.status, 0);
+  EXPECT_EQ(replayed.continued, played.continued);
+  // A leading 0 depends on whether the program played a game before; see below.
+  auto fromfirst = [](std::vector<int> s) {
+    if (!s.empty() && s.front() == 0) s.erase(s.begin());
+    return s;
+  };
+  EXPECT_EQ(fromfirst(replayed.states), fromfirst(played.states));
+  // As many steps as the game it was recorded from took: its intro kept the old wait's
+  // rounding, three steps longer than a new recording's.
+  EXPECT_EQ(replayed.frames.size(), OLDFRAMES);
+}
+
+// A recording with its clock moved to start 1000 ms before the millisecond clock wraps at
+// 2^32: the intro's wait and the frames after it cross the wrap as they would any other tick.
+TEST_F(Replay, TheClockWrapsInTheMiddleOfARecording) {
+  ASSERT_EQ(gfx::startRecording("unwrapped.rec"), "");
+  Player live;
+  Outcome recorded = runprogram(std::ref(live));
+  ASSERT_EQ(recorded.status, 0);
+  std::ifstream in("unwrapped.rec");
+  std::ofstream out("wrap.rec", std::ios::binary);
+  const uint32_t shift = 0u - 1000u;
+  std::string line;
+  for (int n = 1; std::getline(in, line); n++) {
+    unsigned long long frame = 0;
+    unsigned ticks = 0;
+    int used = 0;
+    if (n == 3 && std::sscanf(line.c_str(), "start %u", &ticks) == 1)
+      out << "start " << uint32_t(ticks + shift) << "\n";
+    else if (n > 3 && std::sscanf(line.c_str(), "%llu %u %n", &frame, &ticks, &used) == 2)
+      out << frame << " " << uint32_t(ticks + shift) << " " << line.substr(used) << "\n";
+    else
+      out << line << "\n";
+  }
+  out.close();
+  gfx::releaseKeys();
+  ASSERT_EQ(gfx::startReplay("wrap.rec"), "");
+  Outcome replayed = runprogram(nullptr);
+  EXPECT_FALSE(gfx::replayDiverged()) << "every input came at its own tick";
+  EXPECT_EQ(replayed.status, 0);
+  EXPECT_EQ(replayed.continued, recorded.continued);
+  // The first game a test program plays shows state 1 at its first step, later ones a 0 before
+  // it; that is the program's start, not the recording's, so a leading 0 is left out here.
+  auto played = [](std::vector<int> s) {
+    if (!s.empty() && s.front() == 0) s.erase(s.begin());
+    return s;
+  };
+  EXPECT_EQ(played(replayed.states), played(recorded.states));
+  EXPECT_EQ(replayed.frames.size(), recorded.frames.size());
+}
+
 TEST_F(Replay, DamagedOrForeignFilesAreRefused) {
-  const std::string head = "orlena-input\nversion 1\nstart 100\n";
+  const std::string head = "orlena-input\nversion 2\nstart 0\n";
+  const std::string old = "orlena-input\nversion 1\nstart 100\n";
   struct Case { const char* name; std::string text; bool good; };
   const Case cases[] = {
-      {"a recording", head + "3 110 key down up\n5 120 held up z\n9 130 hat 4\n", true},
+      {"a recording", head + "0 0 1 key down up\n3 120 0 held up z\n9 130 2 button pad_south down\n"
+                             "9 130 3 axis 1 -30000\n12 200 0 padgone\n12 205 0 other\n", true},
+      {"the same with CRLF line ends",
+       "orlena-input\r\nversion 2\r\nstart 0\r\n0 0 1 key down up\r\n3 120 0 held up z\r\n", true},
+      {"version 1", old + "3 110 key down up\n5 120 held up z\n9 130 hat 4\n11 140 button 7 down\n",
+       true},
       {"only the header", head, true},
+      {"version 1, only the header", old, true},
       {"another program's file", "P3\n2 2\n255\n", false},
       {"empty", "", false},
-      {"a later version", "orlena-input\nversion 2\nstart 100\n", false},
-      {"no start", "orlena-input\nversion 1\n3 110 quit\n", false},
-      {"an unknown key", head + "3 110 key down f13\n", false},
-      {"an unknown word", head + "3 110 jump\n", false},
-      {"calls out of order", head + "5 110 quit\n3 120 quit\n", false},
-      {"something after a line", head + "3 110 quit now\n", false},
-      {"an axis out of range", head + "3 110 axis 0 40000\n", false},
-      {"cut in the middle", head + "3 110 key down\n", false},
+      {"a later version", "orlena-input\nversion 3\nstart 100\n", false},
+      {"a version with more after it", "orlena-input\nversion 2x\nstart 0\n", false},
+      {"no start", "orlena-input\nversion 2\n3 110 0 quit\n", false},
+      {"an unknown key", head + "3 110 0 key down f13\n", false},
+      {"an unknown word", head + "3 110 0 jump\n", false},
+      {"something after a line", head + "3 110 0 quit now\n", false},
+      {"an axis out of range", head + "3 110 0 axis 0 40000\n", false},
+      {"a line of version 1 in version 2", head + "3 110 quit\n", false},
+      {"a button by number in version 2", head + "3 110 0 button 0 down\n", false},
+      {"a button by name in version 1", old + "3 110 button pad_south down\n", false},
+      {"a key that is not a pad's as a button", head + "3 110 0 button z down\n", false},
+      {"a pad key among the held keys", head + "3 110 0 held pad_south\n", false},
+      {"padgone in version 1", old + "3 110 padgone\n", false},
+      {"a negative frame", head + "-3 110 0 quit\n", false},
+      {"frames out of order", head + "5 110 0 quit\n3 120 0 quit\n", false},
+      {"two lines at the same moment", head + "5 110 0 quit\n5 110 0 other\n", false},
+      {"version 1: calls out of order", old + "5 110 quit\n3 120 quit\n", false},
+      {"version 1: two lines for the same call", old + "5 110 quit\n5 110 other\n", false},
+      {"a whole line cut short", head + "3 110 0 key down\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream("case.rec", std::ios::binary) << c.text;
-    std::string error = gfx::startReplay("case.rec");
+    std::string note;
+    std::string error = gfx::startReplay("case.rec", &note);
     gfx::stopInputFile();
+    EXPECT_EQ(note, "");
     if (c.good) {
       EXPECT_EQ(error, "");
     } else {
@@ -324,6 +412,57 @@ TEST_F(Replay, DamagedOrForeignFilesAreRefused) {
   EXPECT_FALSE(gfx::replaying());
   EXPECT_NE(gfx::startReplay("no-such.rec"), "");
   EXPECT_NE(gfx::startRecording("no-such-folder/x.rec"), "");
+}
+
+// A recording cut off while it was written (the game killed, the disk full) plays up to its
+// last whole line and says where it stopped; the lines before the cut are all taken.
+TEST_F(Replay, ARecordingCutMidLinePlaysToItsLastWholeLine) {
+  const std::string head = "orlena-input\nversion 2\nstart 0\n";
+  struct Case { const char* name; std::string tail; const char* note; };
+  const Case cases[] = {
+      {"cut inside a line", "0 0 0 key down z\n0 0 1 key do", "line 5; it plays up to line 4"},
+      {"cut before the newline", "0 0 0 key down z\n0 0 1 held z", "line 5; it plays up to line 4"},
+      {"cut in the first line", "0 0", "line 4; it plays up to line 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream("cut.rec", std::ios::binary) << head << c.tail;
+    std::string note;
+    ASSERT_EQ(gfx::startReplay("cut.rec", &note), "");
+    EXPECT_NE(note.find("cut.rec"), std::string::npos) << note;
+    EXPECT_NE(note.find(c.note), std::string::npos) << note;
+    // What came before the cut is played: the z of line 4, and no held z after it.
+    if (std::string(c.tail).find("key down z") != std::string::npos) {
+      int key = -1;
+      EXPECT_EQ(gfx::nextEvent(key), gfx::EV_KEYDOWN);
+      EXPECT_EQ(key, gfx::KEY_Z);
+    }
+    gfx::readKeys();
+    EXPECT_FALSE(gfx::keyDown(gfx::KEY_Z));
+    EXPECT_FALSE(gfx::replaying()) << "nothing is left to play";
+    gfx::stopInputFile();
+  }
+}
+
+// A recording that cannot be written (here a full disk) says so once on stderr and the game
+// goes on; the clock of a new recording starts at 0.
+TEST_F(Replay, AWriteErrorIsSaidOnceAndPlayGoesOn) {
+  ASSERT_EQ(gfx::startRecording("/dev/full"), "");
+  EXPECT_EQ(gfx::getTicks(), 0u);
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; i++) {
+    gfx::pushKeyDown(gfx::KEY_Z);
+    gfx::flushEvents();
+    gfx::delay(5);
+  }
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("/dev/full"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  int key = -1;
+  gfx::pushKeyDown(gfx::KEY_X);
+  EXPECT_EQ(gfx::nextEvent(key), gfx::EV_KEYDOWN) << "input still arrives";
+  EXPECT_EQ(key, gfx::KEY_X);
+  gfx::stopInputFile();
 }
 
 }  // namespace

@@ -32,13 +32,20 @@ const bool reported = reportto([](const std::string& m) { ADD_FAILURE() << m; })
 // here must come back byte for byte.
 const std::map<std::string, const char*> KEPT = {
     // The screen, its colours and its scaling, opened once.
-    {"_ZN3gfx3scrE", "the screen"}, {"_ZN3gfx1wE", "the screen"}, {"_ZN3gfx1hE", "the screen"},
-    {"_ZN3gfxL3fitE", "the screen"}, {"_ZN3gfxL3ownE", "the screen"}, {"_ZN3gfxL5shownE", "the screen"},
-    {"_ZN3gfxL7hasavx2E", "the processor"}, {"_ZN3gfxL8desktopwE", "the display"},
-    {"_ZN3gfxL8desktophE", "the display"}, {"_ZN3gfxL10wideblocksE", "the screen"},
-    {"_ZN3gfxL9blockstepE", "the screen"}, {"_ZN3gfxL9fitcolumnE", "the screen"},
+    {"_ZN3gfx6canvasE", "the screen"}, {"_ZN3gfx1wE", "the screen"}, {"_ZN3gfx1hE", "the screen"},
+    {"_ZN3gfxL7hasavx2E", "the processor"},
     {"_ZN3gfxL11windowscaleE", "start-up's options"}, {"_ZN3gfxL12fullscreenonE", "start-up's options"},
-    {"_ZN3gfxL12togglewantedE", "the window"},
+    // The platform's window, its surface or renderer, and the pad, opened once.
+    {"_ZN3gfx8platformL6windowE", "the window"}, {"_ZN3gfx8platformL7surfaceE", "the window"},
+    {"_ZN3gfx8platformL8rendererE", "the window"}, {"_ZN3gfx8platformL7textureE", "the window"},
+    {"_ZN3gfx8platformL3ownE", "the screen"}, {"_ZN3gfx8platformL6scalerE", "the screen"},
+    {"_ZN3gfx8platformL7placedwE", "the screen"}, {"_ZN3gfx8platformL7placedhE", "the screen"},
+    {"_ZN3gfx8platformL4pathE", "the screen"}, {"_ZN3gfx8platformL5vsyncE", "the screen"},
+    {"_ZN3gfx8platformL8desktopwE", "the display"}, {"_ZN3gfx8platformL8desktophE", "the display"},
+    {"_ZN3gfx8platformL11windowscaleE", "start-up's options"},
+    {"_ZN3gfx8platformL12togglewantedE", "the window"}, {"_ZN3gfx8platformL8usertypeE", "the window"},
+    {"_ZN3gfx8platformL3padE", "the pad plugged in"}, {"_ZN3gfx8platformL5padidE", "the pad plugged in"},
+    {"_ZN3gfx8platformL7lastsdlE", "the keyboard as SDL last reported it"},
     // The font, decoded once.
     {"_ZN3gfx4fontE", "the font"}, {"_ZN3gfx12generateFontE", "the font"}, {"_ZN3gfxL9glyphrowsE", "the font"},
     // The clock runs on across games; the frame clock is set to it by the reset.
@@ -46,6 +53,7 @@ const std::map<std::string, const char*> KEPT = {
     {"_ZN3gfxL5pacedE", "the clock"}, {"_ZN3gfxL8pacebaseE", "the clock"}, {"_ZN3gfxL8pacerealE", "the clock"},
     {"_ZN3gfx9delayhookE", "set by the test or tool driving the program"},
     {"_ZN10frameclock5ftimeE", "set to the clock's now, checked below"}, {"_ZN10frameclock8foldTimeE", "the same"},
+    {"_ZL9lastticks", "the same"},
     // Where the data and the save live, chosen at start-up.
     {"_ZN3gfx7datadirB5cxx11E", "the data folder"}, {"_ZZN3gfx8dataPathERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEE6prefix", "the data folder"},
     {"_Z8savefileB5cxx11", "the save's place"}, {"savefolderismine", "the save's place"},

@@ -8,7 +8,7 @@ cmake
 g++
 make
 pkg-config
-libsdl1.2-dev
+libsdl2-dev
 libpng-dev
 libgtest-dev
 googletest
@@ -39,8 +39,6 @@ PKGS="$PKGS $CLANG_RT"
 missing=""
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in $PKGS; do
-  # SDL 1.2 over SDL 2 builds the same game; where it is already installed, it is not replaced.
-  [ "$p" = libsdl1.2-dev ] && installed libsdl1.2-compat-dev && continue
   installed "$p" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0

@@ -51,12 +51,11 @@ void drawLetter(unsigned char n, int x, int y, const ColorRGB& colour, bool bg,
                 const ColorRGB& bgcolour) {
   // A letter wholly on screen is written straight from its rows; one at an edge is clipped
   // pixel by pixel below.
-  if (scr && x >= 0 && y >= 0 && x + 16 <= 2 * w && y + 16 <= 2 * h && x + 16 <= scr->w &&
-      y + 16 <= scr->h) {
-    const uint32_t fg = screenColour(colour.r, colour.g, colour.b);
-    const uint32_t back = screenColour(bgcolour.r, bgcolour.g, bgcolour.b);
-    const size_t pitch = scr->pitch / 4;
-    uint32_t* row = static_cast<uint32_t*>(scr->pixels) + size_t(y) * pitch + x;
+  if (canvas.pixels && x >= 0 && y >= 0 && x + 16 <= 2 * w && y + 16 <= 2 * h) {
+    const uint32_t fg = RGBtoINT(colour);
+    const uint32_t back = RGBtoINT(bgcolour);
+    const size_t pitch = size_t(canvas.pitch);
+    uint32_t* row = canvas.pixels + size_t(y) * pitch + x;
     for (int i = 0; i < 8; i++, row += 2 * pitch) {
       const unsigned bits = glyphrows[n][i];
       for (int j = 0; j < 8; j++) {

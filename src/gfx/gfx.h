@@ -1,4 +1,4 @@
-// Screen, keyboard, timing, font and image files: the one seam to SDL and libpng.
+// Screen, keyboard, pads, timing, font and image files: the one seam to the platform and libpng.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,6 +32,17 @@ Fit fitPicture(int shownw, int shownh, int picturew, int pictureh);
 void shownSize(int& width, int& height);
 uint32_t shownPixelAt(int x, int y);
 void displaySize(int& width, int& height);
+// How the picture is enlarged: off (the default) as large as fits; on, whole multiples only,
+// where one fits, so every source pixel becomes a square of the same size.
+void setIntegerScale(bool on);
+// Presents wait for the display's vertical blank; off by default. Either may be set before
+// or after screen().
+void setVsync(bool on);
+// The two ways to show a frame: our own scaler onto the window's surface, or a streaming
+// texture that the platform's renderer stretches (a GPU does that for nothing).
+enum PresentPath { PRESENT_SURFACE, PRESENT_TEXTURE };
+void setPresentPath(PresentPath path);  // before screen(); the default is the surface
+PresentPath presentPath();
 void lock();
 void redraw();
 void cls(const ColorRGB& colour = RGB_Black);
@@ -46,9 +57,9 @@ uint32_t pixelAt(int x, int y);  // physical pixel read back; tests and snapshot
 uint32_t RGBtoINT(const ColorRGB& colour);
 uint32_t dim(uint32_t pixel, float factor);
 
-// Keys: gfx's own numbers, the same on every platform. The pad keys are the gamepad's
-// d-pad or left stick, its south button (0), east button (1), Start (7), Back (6) and
-// north button (3).
+// Keys: gfx's own numbers, the same on every platform. The pad keys are the gamepad's d-pad
+// or left stick and its buttons by their place: south, east, west, north, Back, Start and the
+// guide button in the middle.
 enum Key {
   KEY_UNKNOWN = -1,
   KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_RETURN, KEY_ESCAPE, KEY_TAB,
@@ -57,7 +68,7 @@ enum Key {
   KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R, KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z,
   KEY_0, KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9, KEY_F1,
   KEY_PAD_UP, KEY_PAD_DOWN, KEY_PAD_LEFT, KEY_PAD_RIGHT, KEY_PAD_SOUTH, KEY_PAD_EAST,
-  KEY_PAD_START, KEY_PAD_BACK, KEY_PAD_NORTH,
+  KEY_PAD_START, KEY_PAD_BACK, KEY_PAD_NORTH, KEY_PAD_WEST, KEY_PAD_GUIDE,
   KEY_COUNT
 };
 int keyFromName(const std::string& name);  // "up", "w", "return", "pad_south"...; -1 if unknown
@@ -99,19 +110,31 @@ void releaseKeys();
 void pushKeyDown(int key);
 void pushKeyUp(int key);
 void pushQuit();
-void pushJoyAxis(int axis, int value);   // value -32768..32767; axis 0 x, 1 y
-void pushJoyHat(int value);              // bits 1 up, 2 right, 4 down, 8 left
-void pushJoyButton(int button, bool down);
+void pushPadAxis(int axis, int value);   // the left stick: axis 0 x, 1 y; value -32768..32767
+void pushPadButton(int padkey, bool down);  // a pad key: KEY_PAD_SOUTH, KEY_PAD_UP (d-pad)...
+void pushPadGone();                      // the pad was unplugged
+void pushKeyRepeat(int key);             // the repeat the system sends while a key is held
+// A pad the platform makes itself, as if one were plugged in: attachTestPad returns its id,
+// or -1 where the platform cannot. Its buttons and the left stick then move as a real pad's.
+int attachTestPad();
+void testPadButton(int id, int padkey, bool down);
+void testPadAxis(int id, int axis, int value);  // axis 0 x, 1 y
+void detachTestPad(int id);
 
 // Recording and replaying input. A recording holds every event taken from the queue and
-// every change of the held keys, each with the clock's ticks and its place in the order of
-// input calls. Both run the game on the virtual clock; the game is deterministic on it.
-// Each returns an empty string on success, else one line saying what is wrong.
+// every change of the held keys, each placed by the pictures shown so far and the clock's
+// ticks. Both run the game on the virtual clock, from 0; the game is deterministic on it.
+// Each returns an empty string on success, else one line saying what is wrong; a replay that
+// plays only part of its file says so in `note`.
 std::string startRecording(const std::string& path);
-std::string startReplay(const std::string& path);
+std::string startReplay(const std::string& path, std::string* note = nullptr);
 void stopInputFile();   // ends a recording or replay; a replay that runs out ends itself
 bool replaying();       // a replay is feeding input now
 bool replayDiverged();  // the game asked for input at another time than when it was recorded
+// A replay runs as fast as the machine allows instead of at the wall clock's pace; for tests
+// and tools. Set before startReplay.
+void setReplayFast(bool on);
+bool replayFast();
 
 // Timing. With the virtual clock on, ticks only move when delay() is called,
 // so tests can run the real loops deterministically and fast.

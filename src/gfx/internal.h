@@ -1,36 +1,56 @@
 // What the gfx files share with each other and with nothing else.
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#ifdef __EMSCRIPTEN__
-// Emscripten's SDL keeps SDL 1.2's key state call but its headers no longer declare it.
-extern "C" Uint8* SDL_GetKeyState(int* numkeys);
-#endif
+#include "gfx/gfx.h"
 
 namespace gfx {
 
-extern SDL_Surface* scr;  // the 640 x 480 surface the game draws on
+// The 640 x 480 picture everything draws on, 0xRRGGBB per pixel, rows `pitch` pixels apart.
+// The back end owns the memory and may move it when the display changes.
+struct Canvas {
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+};
+extern Canvas canvas;
 
-// The last event taken from SDL's queue. Input and the frame wait share it, because the
-// wait looks at whatever was taken last even when the queue is empty.
-extern SDL_Event event;
+// One input event in the game's own terms. Key events carry a gfx key; pad events the pad key
+// of the button pressed, or a stick's axis (0 x, 1 y) and value, or the old hat's bits.
+enum EventType : uint8_t {
+  EVENT_QUIT, EVENT_KEYDOWN, EVENT_KEYUP,
+  EVENT_PADBUTTON,   // key, down
+  EVENT_PADAXIS,     // axis, value
+  EVENT_PADHAT,      // value: bits 1 up, 2 right, 4 down, 8 left
+  EVENT_PADGONE,     // the pad that drives the game was removed: its buttons let go
+  EVENT_OTHER,       // a window or mouse event: nothing to act on, but the title redraws
+};
+struct Event {
+  EventType type = EVENT_OTHER;
+  int key = KEY_UNKNOWN;
+  bool down = false;
+  int axis = 0, value = 0;
+};
+
+// The keyboard's held keys by gfx key; the back end writes a key's entry when the real key
+// changes, and tests write it through setKeyHeld.
+extern uint8_t keyboard[KEY_COUNT];
+
+// The last event taken from the queue. Input and the frame wait share it, because the wait
+// looks at whatever was taken last even when the queue is empty.
+extern Event event;
 
 // Every event leaves the queue through here, and every look at the held keys; a recording
 // writes them down and a replay answers them from its file.
-bool takeEvent(SDL_Event& e);
-uint8_t* heldKeys();
+bool takeEvent(Event& e);
+const uint8_t* heldKeys();
+void countFrame();  // each shown picture; recordings place input by it
+bool replayingVersion1();  // a replay of a file in the first version's format is running
 
-// Between gfx keys and SDL's.
-int keyFromSdl(int sym);
-int sdlFromKey(int key);
-
-// The gamepad: opened with the screen when one is plugged in; its events update the pad
-// keys. padEvent returns the pad key the event pressed, or KEY_UNKNOWN; takeEvent keeps
-// that of the last event taken in padpressed.
-void openGamepad();
-int padEvent(const SDL_Event& e);
+// The pad's held buttons and directions follow its events. padEvent returns the pad key the
+// event pressed, or KEY_UNKNOWN; takeEvent keeps that of the last event taken in padpressed.
+int padEvent(const Event& e);
 extern int padpressed;
 void releasePad();
 
@@ -39,8 +59,46 @@ void setVirtualTicks(uint32_t ticks);
 // No recording or replay, and nothing of either kept; part of resetInput.
 void resetReplay();
 
-// A colour as a pixel of the screen (0xRRGGBB), and a filled rectangle of the screen.
-uint32_t screenColour(uint8_t r, uint8_t g, uint8_t b);
-void fillScreen(SDL_Rect* rect, uint32_t pixel);
+// Where the picture sits on a shown surface of another size, and the pass that puts it there:
+// each shown pixel is the nearest source pixel, rows that repeat are copied.
+struct Scaler {
+  Fit fit{0, 0, 0, 0};
+  bool integer = false;       // whole multiples of the picture only, where one fits
+  std::vector<int> column;    // per shown column of fit, the source column it shows
+  // Where the picture is enlarged, eight shown columns take their pixels from at most eight
+  // source columns in a row: per block of eight, the first of them and each column's step.
+  int wideblocks = 0;
+  std::vector<int32_t> blockstep;  // 8 per block
+};
+void placePicture(Scaler& s, int shownw, int shownh);
+void scalePicture(const Scaler& s, const uint32_t* from, int frompitch, uint32_t* to, int topitch);
+
+// ---- What each back end provides (one file per platform) --------------------------------
+
+namespace platform {
+// Video, input and timers up; false with the reason in `error`.
+bool start(std::string& error);
+// The first display; `canvas` is valid after it. False with the reason in `error`.
+bool openDisplay(bool fullscreen, int windowscale, const std::string& title, std::string& error);
+bool setFullscreen(bool on, int windowscale);  // false when refused; the old mode stays
+void present();               // shows the canvas as it is now
+void shownSize(int& width, int& height);
+uint32_t shownPixel(int x, int y);
+void displaySize(int& width, int& height);
+void setIntegerScale(bool on);
+void setVsync(bool on);
+void setPresentPath(PresentPath path);
+PresentPath presentPath();
+bool pollEvent(Event& e);       // false when the queue is empty
+void pushEvent(const Event& e); // into the same queue, for tests and tools
+void pushKey(int key, bool down, bool repeat);  // as the keyboard sends it
+int attachTestPad();
+void testPadButton(int id, int padkey, bool down);
+void testPadAxis(int id, int axis, int value);
+void detachTestPad(int id);
+void quit();
+uint32_t ticks();
+void sleep(uint32_t ms);
+}  // namespace platform
 
 }  // namespace gfx

@@ -152,14 +152,17 @@ int SDL_main(int argc, char** argv) {
     std::fprintf(stderr, "orlena: --record and --replay cannot be used together\n");
     return 2;
   }
-  // Both run the game on the virtual clock, kept at the wall clock's pace.
-  std::string inputerror = !options.replay.empty() ? gfx::startReplay(options.replay)
+  // Both run the game on the virtual clock, kept at the wall clock's pace unless --fast.
+  std::string replaynote;
+  gfx::setReplayFast(options.fast);
+  std::string inputerror = !options.replay.empty() ? gfx::startReplay(options.replay, &replaynote)
                            : !options.record.empty() ? gfx::startRecording(options.record)
                                                      : "";
   if (!inputerror.empty()) {
     std::fprintf(stderr, "orlena: %s\n", inputerror.c_str());
     return 2;
   }
+  if (!replaynote.empty()) std::fprintf(stderr, "orlena: %s\n", replaynote.c_str());
   if (!options.record.empty() || !options.replay.empty()) gfx::paceVirtualClock(true);
   if (!choosedata(options.data, installeddata(ORLENA_INSTALL_DATADIR))) return 1;
   if (gfx::replaying()) usescratchsave();

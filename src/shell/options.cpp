@@ -32,6 +32,7 @@ const OptionRow optiontable[] = {
     {"--scale",   "N",   "make the window N times 320x240 (1 to 8)",     [](Options& o, const char* v) { return positive(v, 8, o.scale); }},
     {"--record",  "FILE", "write every key and pad input to FILE",       [](Options& o, const char* v) { o.record = v; return *v != '\0'; }},
     {"--replay",  "FILE", "play the input recorded in FILE back",        [](Options& o, const char* v) { o.replay = v; return *v != '\0'; }},
+    {"--fast",    nullptr, "with --replay: as fast as the machine allows", [](Options& o, const char*) { o.fast = true; return true; }},
     {"--help",    nullptr, "show this help and exit",                    nullptr},
     {"--version", nullptr, "show the version and exit",                  nullptr},
 };

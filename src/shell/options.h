@@ -8,6 +8,7 @@ struct Options {
   int scale = 0;         // --scale N: the window is N times 320 x 240; 0 when not given
   std::string record;    // --record FILE: write every input to FILE
   std::string replay;    // --replay FILE: play the input in FILE back instead of reading it
+  bool fast = false;     // --fast: the replay unpaced, for tests and tools
 };
 
 enum ParseResult { PARSE_PLAY, PARSE_HELP, PARSE_VERSION, PARSE_BAD };

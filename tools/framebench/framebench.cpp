@@ -108,21 +108,40 @@ template <class F> Row timeit(const std::string& name, F&& body) {
   return summary(name, ms);
 }
 
+// The present alone, timed after the picture was drawn again (changed: one pixel of the
+// buffer moves each time, so every present shows a new frame) or left as it was.
+Row timepresent(const std::string& name, bool changed) {
+  std::vector<double> ms;
+  for (int i = 0; i < frames + 10; i++) {
+    if (changed) {
+      buffer[(i * 7919) % (SCREENW * SCREENH)] ^= 0x010101;
+      gfx::drawBuffer(buffer);
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    gfx::redraw();
+    if (i >= 10) ms.push_back(since(t0));
+  }
+  return summary(name, ms);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* usage =
-      "usage: framebench [--fullscreen] [--scalar | --sse2 | --avx2] [frames]   (default 300\n"
-      "timed frames per row; a 640x480 window unless --fullscreen; SDL_VIDEODRIVER names a\n"
-      "display, else none; --scalar, --sse2 (or --plain) and --avx2 time the passes a processor\n"
+      "usage: framebench [--fullscreen] [--texture] [--scalar | --sse2 | --avx2] [frames]\n"
+      "(default 300 timed frames per row; a 640x480 window unless --fullscreen; SDL_VIDEODRIVER\n"
+      "names a display, else none; --texture presents through SDL's renderer instead of the\n"
+      "window's surface; --scalar, --sse2 (or --plain) and --avx2 time the passes a processor\n"
       "or build without the wider ones takes)\n";
-  if (int status = checkoptions(argc, argv, usage, {"--fullscreen", "--scalar", "--plain", "--sse2", "--avx2"});
+  if (int status = checkoptions(argc, argv, usage,
+                                {"--fullscreen", "--texture", "--scalar", "--plain", "--sse2", "--avx2"});
       status >= 0)
     return status;
   bool fullscreen = false;
   int counts = 0, width = -1;
   for (int i = 1; i < argc; i++) {
     if (!std::strcmp(argv[i], "--fullscreen")) fullscreen = true;
+    else if (!std::strcmp(argv[i], "--texture")) gfx::setPresentPath(gfx::PRESENT_TEXTURE);
     else if (!std::strcmp(argv[i], "--scalar")) width = SCALARPASSES;
     else if (!std::strcmp(argv[i], "--plain") || !std::strcmp(argv[i], "--sse2")) width = SSE2PASSES;
     else if (!std::strcmp(argv[i], "--avx2")) width = AVX2PASSES;
@@ -155,7 +174,15 @@ int main(int argc, char** argv) {
   // The frame's own parts beyond the world pass, on the last pose.
   frame.push_back(timeit("  of which: doubling", [] { gfx::drawBuffer(buffer); }));
   frame.push_back(timeit("  of which: backdrop", [] { fillbackdrop(); }));
-  frame.push_back(timeit("  of which: present", [] { gfx::redraw(); }));
+  // The present after each frame changed, as in play, and of the same frame again; the size
+  // shown and the path say which present it is.
+  int shownw = 0, shownh = 0;
+  gfx::shownSize(shownw, shownh);
+  const std::string where = std::string(gfx::isFullscreen() ? "full " : "window ") +
+                            std::to_string(shownw) + "x" + std::to_string(shownh) +
+                            (gfx::presentPath() == gfx::PRESENT_TEXTURE ? " texture" : "");
+  frame.push_back(timepresent("  present: " + where, true));
+  frame.push_back(timepresent("  present, same: " + where, false));
   const size_t posecount = sizeof POSES / sizeof POSES[0];
 
   // The heaviest pose under a half-done fade; ftime stays put so the share stays a half.
