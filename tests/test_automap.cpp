@@ -1,4 +1,5 @@
 // The map on Tab: which cells the view records, which way the map turns, and play held under it.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>

@@ -2,6 +2,7 @@
 // it, and the frame loop pausing under it and closing it with Escape without leaving the game.
 #include "chapter_play.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include "gfx/datadir.h"

@@ -1,6 +1,7 @@
 // The castle map against what the story needs: doors, reach, scripted walks, closure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>

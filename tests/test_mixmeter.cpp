@@ -1,6 +1,7 @@
 // The loudness meter of tools/mixmeter against signals of known loudness and peak.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // Draws level1 from above as the player sees it: walls by kind, doors, floors, open sky,
 // sprites, story marks, north and the axes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>

@@ -2,6 +2,7 @@
 #pragma once
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
