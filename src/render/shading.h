@@ -13,7 +13,9 @@
 #define ORLENA_SSE2_PASSES 1
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+// Not under clang: up to version 14 it refuses the wide vectors the shared steps take even
+// where they are inlined into a pass built for them; clang builds (the fuzzers) draw with SSE2.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define ORLENA_WIDE_PASSES 1
 #include <immintrin.h>
 #endif
