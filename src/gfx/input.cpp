@@ -182,6 +182,9 @@ bool done(bool quit_if_esc, bool delay) {
   if (!takeEvent(event)) return false;
   readKeys();
   if (quit_if_esc && actionDown(ACTION_ESCAPE)) return true;
+  // Escape's own press counts as held: where repeats are dropped it is the one event there is.
+  if (quit_if_esc && event.type == EVENT_KEYDOWN && actionOfKey(event.key) == ACTION_ESCAPE)
+    return true;
   return event.type == EVENT_QUIT;
 }
 

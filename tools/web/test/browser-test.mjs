@@ -13,7 +13,7 @@ if (!url || !openingpng) {
 const SAVEFILE = '/home/web_user/.local/share/orlena/save.dat';
 const SETTINGSFILE = '/home/web_user/.config/orlena/settings.ini';
 const FIRSTBOX = 'So this is where he brought her.';  // a new game's first box, Jeff's
-const JEFF = { pitch: 40, rate: 165 };  // his voice's row: pitch 0..100, words a minute
+const JEFF = { pitch: 48, rate: 165 };  // his voice's row: pitch 0..100, words a minute
 const { browser, close } = await launchchromium();
 const page = await browser.newPage();
 await page.setViewport({ width: 800, height: 600 });
