@@ -43,6 +43,8 @@ static uint8_t lastsdl[KEY_PAD_UP];
 static void followkeyboard() {
   int count = 0;
   const Uint8* state = SDL_GetKeyState(&count);
+  // Emscripten's SDL leaves the count unset here; its state array holds every code below 2^16.
+  if (count <= 0) count = 0x10000;
   for (int k = 0; k < KEY_PAD_UP; k++) {
     const uint8_t now = syms[k] < count ? state[syms[k]] : 0;
     if (now != lastsdl[k]) keyboard[k] = lastsdl[k] = now;

@@ -46,8 +46,7 @@ build/tools/snapshot/snapshot "$WORK/opening.png" 9.5 65.5 0 --state 1 --frames 
 serve --tests build-web/game
 cd tools/web/test
 node browser-test.mjs "$URL" "$WORK/title2.png" "$WORK/title3.png" "$WORK/opening.png"
-# touch-test.mjs (the touch controls) is not run here yet: in play its taps on ACT do not close
-# the opening's boxes, a fault still open; run it by hand with: node touch-test.mjs "$URL"
+node touch-test.mjs "$URL"
 
 # The whole story to its end screen with the bot, natively and then in the browser: the same
 # last line, its chapters and its count of frames, means the story took the same course there.
