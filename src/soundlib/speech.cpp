@@ -195,10 +195,10 @@ EM_JS(int, web_canspeak, (), {
   return typeof speechSynthesis !== 'undefined' && typeof SpeechSynthesisUtterance !== 'undefined';
 });
 // The utterance's pitch is 0..2 and its rate 0.1..10, both 1 for the voice's own.
-EM_JS(void, web_say, (const char* words, double pitch, double rate), {
+EM_JS(void, web_say, (const char* words, const char* lang, double pitch, double rate), {
   speechSynthesis.cancel();
   const u = new SpeechSynthesisUtterance(UTF8ToString(words));
-  u.lang = 'en';
+  u.lang = UTF8ToString(lang);
   u.pitch = Math.min(2, Math.max(0, pitch));
   u.rate = Math.min(10, Math.max(0.1, rate));
   speechSynthesis.speak(u);
@@ -215,7 +215,10 @@ bool speech_open(const char*) {
   return opened;
 }
 void speech_say(const std::string& words, const SpeechVoice& v) {
-  if (opened) web_say(words.c_str(), v.pitch / 50.0, v.rate / 175.0);  // 50 and 175: a normal voice
+  // The voice's language is its name up to the variant ("de+m3"): the browser picks its voice.
+  const std::string name = v.name ? v.name : "en";
+  const std::string lang = name.substr(0, name.find('+'));
+  if (opened) web_say(words.c_str(), lang.c_str(), v.pitch / 50.0, v.rate / 175.0);  // 50 and 175: a normal voice
 }
 void speech_cancel() {
   if (opened) web_cancel();
