@@ -223,9 +223,10 @@ const Area AREAS[] = {
   {"bedroom", 18, 19, 23, 22, {78, 95, 96, 97, 98}, {79}, {32, 33, 44, 45, 46, 69, 8}},
   {"bedroom", 23, 18, 23, 18, {78}, {79}, {32, 69}},
   {"bedroom", 19, 23, 19, 23, {1}, {6}, {32, 33}},
-  {"secret passage", 13, 7, 13, 18, {1, 78}, {6}, {1, 2, 3, 4, 10, 11, 40, 49, 54}},  // rough stone, not the public walls
-  {"secret passage", 12, 12, 12, 12, {1}, {6}, {1, 2, 3, 4, 10, 11, 48}},
-  {"secret passage", 14, 15, 14, 15, {1}, {6}, {1, 2, 3, 4, 10, 11, 47}},
+  // Rough stone, not the public walls; the side doors' jambs show what lies behind them.
+  {"secret passage", 13, 7, 13, 18, {1, 78}, {6}, {1, 2, 3, 4, 10, 11, 15, 20, 40, 49, 54}},
+  {"secret passage", 12, 12, 12, 12, {1}, {6}, {1, 2, 3, 4, 10, 11, 15, 48}},
+  {"secret passage", 14, 15, 14, 15, {1}, {6}, {1, 2, 3, 4, 10, 11, 20, 47}},
   {"north gallery", 14, 8, 24, 8, {1}, {6}, {1, 2, 3, 4, 10, 11, 54}},
   {"north gallery", 21, 6, 21, 7, {1}, {6}, {1, 2, 3, 4, 58, 65}},
   {"treasury", 15, 13, 21, 16, {83, 1, 80, 86}, {6}, {18, 19, 20}},  // 80: the necklace's place, 86: the stain
