@@ -34,10 +34,12 @@ target_compile_definitions(orlenacore PRIVATE ORLENA_VERSION="${PROJECT_VERSION}
 add_executable(orlena src/shell/main.cpp)
 target_compile_options(orlena PRIVATE ${WEB_FLAGS})
 # What the title needs comes in the package loaded before the game starts: maps, pictures, words
-# and the sounds made at start-up. The music (9.9 of the 10.7 MB of sound) streams in after it,
-# one file at a time in the order the story plays it (late.json), while the intro and title show.
-set(WEB_FIRST_SOUNDS ambientscream.ogg clocktick.ogg dooropen.wav caseopen.wav steps1.ogg steps2.ogg)
-set(WEB_LATE_ORDER 0 2 1 3 4 5 6 13 14 7 9 10 34 15 17 19 scream 18 29 22 26 28 33 41 25 35 39 38 43)
+# and the sounds made at start-up. The rest of the sound (10.4 of its 10.7 MB: the music, the
+# door and the bookcase) streams in after it, one file at a time in the order the story plays
+# it (late.json), while the intro and title show.
+set(WEB_FIRST_SOUNDS ambientscream.ogg clocktick.ogg steps1.ogg steps2.ogg)
+set(WEB_LATE_ORDER 0 2 1 dooropen.wav 3 4 5 6 13 14 7 caseopen.wav 9 10 34 15 17 19 scream 18 29 22 26 28 33
+  41 25 35 39 38 43)
 set(WEB_PACK)
 foreach(d maps graphics lang)
   list(APPEND WEB_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${d}@${WEB_DATADIR}/${d}")
@@ -49,7 +51,11 @@ file(GLOB WEB_SOUNDS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/data/sound $
 list(SORT WEB_SOUNDS COMPARE NATURAL)
 set(WEB_LATE)
 foreach(n ${WEB_LATE_ORDER})
-  list(APPEND WEB_LATE ${n}.ogg)
+  if(n MATCHES "\\.")
+    list(APPEND WEB_LATE ${n})
+  else()
+    list(APPEND WEB_LATE ${n}.ogg)
+  endif()
 endforeach()
 list(APPEND WEB_LATE ${WEB_SOUNDS})  # a sound the order leaves out comes after, by name
 list(REMOVE_DUPLICATES WEB_LATE)

@@ -115,39 +115,54 @@ TEST_F(Game, EffectsLoopOrPlayOnce) {
   stop_effect(7);
 }
 
-// A browser page streams the music in while the game runs: an effect still arriving at start-up
-// is made when the story first plays it, after waiting for its file, and is heard in full.
+// A browser page streams most sounds in while the game runs: a sound still arriving at start-up
+// is made when the story first plays or places it, after waiting for its file, and is heard.
 namespace late {
-std::string file, away;
-int asked = 0;
+struct Coming { std::string file; int asked; };
+Coming coming[] = {{"data/sound/7.ogg", 0}, {"data/sound/dooropen.wav", 0}};
 bool arriving(const std::string& path) {
-  if (path != file) return false;
-  if (++asked == 4) std::filesystem::rename(away, file);  // it arrives while the game waits
-  return !std::filesystem::exists(file);
+  for (Coming& c : coming) {
+    if (path != c.file) continue;
+    if (++c.asked == 4) std::filesystem::rename(c.file + ".coming", c.file);  // it arrives as the game waits
+    return !std::filesystem::exists(c.file);
+  }
+  return false;
 }
 }  // namespace late
 
-TEST_F(Game, AnEffectStillArrivingIsMadeWhenFirstPlayed) {
+TEST_F(Game, ASoundStillArrivingIsMadeWhenFirstPlayed) {
   release_sound();
-  late::file = "data/sound/7.ogg";
-  late::away = "7.ogg.coming";
-  late::asked = 0;
-  std::filesystem::rename(late::file, late::away);
+  for (late::Coming& c : late::coming) {
+    c.asked = 0;
+    std::filesystem::rename(c.file, c.file + ".coming");
+  }
   gfx::arrivinghook = late::arriving;
   init_sound();
   EXPECT_EQ(fmod_effect[7], nullptr) << "not made before its file is there";
+  EXPECT_EQ(fmod_sound[SOUND_DOOR], nullptr);
   EXPECT_NE(fmod_effect[6], nullptr);
-  EXPECT_NE(fmod_effect[8], nullptr);
+  EXPECT_NE(fmod_sound[SOUND_BOOKCASE], nullptr);
   play_effect(7);
+  place_sound(SOUND_DOOR, 3.0f, 0.0f);  // ahead of the listener at the origin
+  activate_sound(SOUND_DOOR);
   gfx::arrivinghook = nullptr;
-  ASSERT_TRUE(std::filesystem::exists(late::file));
-  EXPECT_GE(late::asked, 4) << "played before it had arrived";
-  EXPECT_NE(fmod_effect[7], nullptr);
+  for (late::Coming& c : late::coming) {
+    ASSERT_TRUE(std::filesystem::exists(c.file));
+    EXPECT_GE(c.asked, 4) << c.file << " played before it had arrived";
+  }
+  ASSERT_NE(fmod_effect[7], nullptr);
+  ASSERT_NE(fmod_sound[SOUND_DOOR], nullptr);
   Mix m = mix(0.5);
-  EXPECT_GT(m.rms(0, m.rate / 4), 0.1) << "heard from its start";
-  EXPECT_LT(m.rms(m.rate * 4 / 10, m.frames()), SILENT) << "played once, as natively";
+  EXPECT_GT(m.rms(0, m.rate / 4), 0.1) << "heard from their start";
+  EXPECT_LT(m.rms(m.rate * 4 / 10, m.frames()), SILENT) << "each played once, as natively";
   play_effect(7);
   EXPECT_GT(mix(0.2).rms(), 0.1) << "and again, made only once";
+  deactivate_sound(SOUND_DOOR);
+  stop_effect(7);
+  EXPECT_LT(after_fade(mix(0.1)), SILENT);
+  place_sound(SOUND_DOOR, 3.0f, 0.0f);
+  activate_sound(SOUND_DOOR);
+  EXPECT_GT(mix(0.2).rms(), 0.05) << "the door again, on its own";
 }
 
 TEST_F(Game, StopEffectStopsOnlyTheLatestStart) {

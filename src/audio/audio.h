@@ -83,6 +83,9 @@ void stopchannels();
 void release_sound();
 void ERRCHECK(int result);
 
+// A positioned sound still arriving at start-up (in a browser page) is waited for and made here;
+// placing and starting one call it first.
+void placedarrived(int i);
 void place_sound(int i, float x, float y);
 void activate_sound(int i);
 void deactivate_sound(int i);

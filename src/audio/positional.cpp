@@ -61,6 +61,7 @@ static const int REVERBCELLCOUNT = 29;
 static_assert(sizeof reverbcells / sizeof reverbcells[0] == REVERBCELLCOUNT, "reverb cell table");
 
 void place_sound(int i, float x, float y) {
+  placedarrived(i);
   FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_REUSE, fmod_sound[i], true, &sound_channel[i]);
   joinvolumegroup(sound_channel[i], VOLUME_EFFECTS);
   FMOD_VECTOR pos = {x, y, 0};
@@ -71,6 +72,7 @@ void place_sound(int i, float x, float y) {
 }
 
 void activate_sound(int i) {
+  placedarrived(i);
   FMOD_Channel_SetPaused(sound_channel[i], false);
   captionstart(FAMILY_PLACED, i);
 }

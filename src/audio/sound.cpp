@@ -17,6 +17,7 @@ FMOD_SOUND* fmod_effect[EFFECTCOUNT] = {};
 FMOD_CHANNEL* effect_channel[EFFECTCOUNT] = {};
 // Effects whose file was still arriving at start-up (in a browser page), made when first played.
 static bool effectlate[EFFECTCOUNT] = {};
+static bool soundlate[SOUNDCOUNT] = {};  // the same for the positioned sounds
 FMOD_SOUND* fmod_walk[2] = {};
 FMOD_CHANNEL* effect_walkchannel = nullptr;
 
@@ -104,6 +105,23 @@ static void createeffect(int n) {
   FMOD_Sound_SetMode(fmod_effect[n], n == 0 ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);  // 0: the title music
 }
 
+// Makes positioned sound i and its paused channel, as the game starts or (still arriving then)
+// when it is first placed or started.
+static void createplaced(int i) {
+  FMOD_System_CreateSound(fmod_system, gfx::dataPath(sound_path[i]).c_str(), POSITIONED, nullptr, &fmod_sound[i]);
+  FMOD_Sound_Set3DMinMaxDistance(fmod_sound[i], 0.5f, 10000.0f);
+  FMOD_Sound_SetMode(fmod_sound[i], i <= 1 ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);
+  FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_sound[i], true, &sound_channel[i]);
+  joinvolumegroup(sound_channel[i], VOLUME_EFFECTS);
+}
+
+void placedarrived(int i) {
+  if (!soundlate[i]) return;
+  gfx::waitForData(gfx::dataPath(sound_path[i]));
+  soundlate[i] = false;
+  createplaced(i);
+}
+
 void init_sound() {
   ERRCHECK(FMOD_System_Create(&fmod_system));
   ERRCHECK(FMOD_System_GetVersion(fmod_system, &version));
@@ -144,11 +162,9 @@ void init_sound() {
   }
   for (int i = 0; i < SOUNDCOUNT; i++) {
     sound_channel[i] = nullptr;
-    FMOD_System_CreateSound(fmod_system, gfx::dataPath(sound_path[i]).c_str(), POSITIONED, nullptr, &fmod_sound[i]);
-    FMOD_Sound_Set3DMinMaxDistance(fmod_sound[i], 0.5f, 10000.0f);
-    FMOD_Sound_SetMode(fmod_sound[i], i <= 1 ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);
-    FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_sound[i], true, &sound_channel[i]);
-    joinvolumegroup(sound_channel[i], VOLUME_EFFECTS);
+    fmod_sound[i] = nullptr;
+    soundlate[i] = gfx::dataArriving(gfx::dataPath(sound_path[i]));
+    if (!soundlate[i]) createplaced(i);
   }
 
   listenerpos = {0, 0, 0};

@@ -47,13 +47,10 @@ for (let round = 0; round < Number(rounds); round++) {
     await page.goto('about:blank');
     const title = await pngPixels(page, titlepng);
     await page.goto(url, { waitUntil: 'domcontentloaded' });
-    const shown = await until(async () => {
-      try {
-        return differing(await canvasPixels(page), title) === 0;
-      } catch (e) {
-        return false;  // the page is still coming
-      }
-    }, 120);
+    // Only the page's clock is read until the title has begun: reading the canvas back on
+    // every poll would take the page's own time and slow what is measured.
+    const begun = await until(() => page.evaluate(() => titleshown >= 0).catch(() => false), 120);
+    const shown = begun && await until(async () => differing(await canvasPixels(page), title) === 0, 30);
     const ms = shown ? await page.evaluate(() => titleshown) : NaN;
     times[n].push(ms);
     console.log(`${url} round ${round + 1}: ${shown ? `${(ms / 1000).toFixed(2)} s` : 'no title in 120 s'}`);
