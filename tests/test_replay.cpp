@@ -256,6 +256,24 @@ TEST_F(Replay, AShortGamePlaysBackFrameForFrame) {
     ASSERT_EQ(replayed.frames[i], recorded.frames[i]) << "frame " << i << " differs";
 }
 
+// A loop that asks for input more often than the one recorded (here once more at every tick)
+// still gets each input in the frame it came in: a replay is placed by frames, not by calls.
+TEST_F(Replay, ALoopThatPollsMoreOftenStillPlaysFrameForFrame) {
+  resetprogram();
+  ASSERT_EQ(gfx::startRecording("polled.rec"), "");
+  Player live;
+  Outcome recorded = runprogram(std::ref(live));
+  ASSERT_EQ(recorded.status, 0);
+  resetprogram();
+  ASSERT_EQ(gfx::startReplay("polled.rec"), "");
+  Outcome replayed = runprogram([](uint32_t) { gfx::readKeys(); });
+  EXPECT_EQ(replayed.status, 0);
+  EXPECT_EQ(replayed.states, recorded.states);
+  ASSERT_EQ(replayed.frames.size(), recorded.frames.size());
+  for (size_t i = 0; i < recorded.frames.size(); i++)
+    ASSERT_EQ(replayed.frames[i], recorded.frames[i]) << "frame " << i << " differs";
+}
+
 TEST_F(Replay, AContinuedDayWithAQuestionPlaysBackFrameForFrame) {
   resetprogram();
   ASSERT_EQ(gfx::startRecording("question.rec"), "");
@@ -359,6 +377,8 @@ TEST_F(Replay, TheClockWrapsInTheMiddleOfARecording) {
 TEST_F(Replay, DamagedOrForeignFilesAreRefused) {
   const std::string head = "orlena-input\nversion 2\nstart 0\n";
   const std::string old = "orlena-input\nversion 1\nstart 100\n";
+  std::string longheld = "3 110 0 held";  // cut at the line cap, it would still read well
+  for (int i = 0; i < 1400; i++) longheld += " up";
   struct Case { const char* name; std::string text; bool good; };
   const Case cases[] = {
       {"a recording", head + "0 0 1 key down up\n3 120 0 held up z\n9 130 2 button pad_south down\n"
@@ -390,6 +410,7 @@ TEST_F(Replay, DamagedOrForeignFilesAreRefused) {
       {"version 1: calls out of order", old + "5 110 quit\n3 120 quit\n", false},
       {"version 1: two lines for the same call", old + "5 110 quit\n5 110 other\n", false},
       {"a whole line cut short", head + "3 110 0 key down\n", false},
+      {"a line longer than any the game writes", head + longheld + "\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
