@@ -409,8 +409,8 @@ TEST_F(Replay, DamagedOrForeignFilesAreRefused) {
       {"two lines at the same moment", head + "5 110 0 quit\n5 110 0 other\n", false},
       {"version 1: calls out of order", old + "5 110 quit\n3 120 quit\n", false},
       {"version 1: two lines for the same call", old + "5 110 quit\n5 110 other\n", false},
-      {"a whole line cut short", head + "3 110 0 key down\n", false},
       {"a line longer than any the game writes", head + longheld + "\n", false},
+      {"a whole line cut short", head + "3 110 0 key down\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
