@@ -208,11 +208,15 @@ TEST(Reset, EveryGlobalComesBackAsAFreshProgramHoldsIt) {
   ASSERT_FALSE(globals.empty()) << "nm listed none of the game's globals";
   ASSERT_NO_FATAL_FAILURE(locate(globals));
   for (const Global& g : globals) EXPECT_TRUE(g.at) << g.object << ": " << g.name << " is not in the program";
+  // A stale entry shows only in gcc's objects: clang folds constant tables and scratch it can
+  // see through, so it defines fewer of the kept names, and there that is no fault.
+#if !defined(__clang__)
   for (const auto& [name, why] : KEPT) {
     bool named = false;
     for (const Global& g : globals) named |= g.name == name;
     EXPECT_TRUE(named) << "kept global " << name << " (" << why << ") is no longer defined";
   }
+#endif
 
   // Fresh, as start-up leaves it before the first game (which the reset does too).
   game.nextstate = -1;
