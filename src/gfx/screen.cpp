@@ -8,6 +8,10 @@
 
 #include "gfx/internal.h"
 
+#if defined(ORLENA_CANVAS_RGBA) && defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace gfx {
 
 ColorRGB::ColorRGB(uint8_t r, uint8_t g, uint8_t b) : r(r), g(g), b(b) {}
@@ -110,8 +114,24 @@ static void fillcanvas(int x0, int y0, int x1, int y1, uint32_t pixel) {
 }
 
 void cls(const ColorRGB& colour) {
-  fillcanvas(0, 0, 2 * w, 2 * h, RGBtoINT(colour));
+  fillcanvas(0, 0, 2 * w, 2 * h, canvasOfRGB(RGBtoINT(colour)));
 }
+
+#if defined(ORLENA_CANVAS_RGBA) && defined(__wasm_simd128__)
+// Four pixels of a column as the canvas's doubled pairs, two rows in each half of a vector.
+static inline void doublefour(const uint32_t* from, uint8_t* to, size_t pitch) {
+  const v128_t opaque = wasm_i32x4_splat(int32_t(0xFF000000u));
+  const v128_t p = wasm_v128_load(from);
+  const v128_t a = wasm_v128_or(
+      wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 2, 1, 0, 3, 6, 5, 4, 7, 6, 5, 4, 7), opaque);
+  const v128_t b = wasm_v128_or(
+      wasm_i8x16_shuffle(p, p, 10, 9, 8, 11, 10, 9, 8, 11, 14, 13, 12, 15, 14, 13, 12, 15), opaque);
+  wasm_v128_store64_lane(to, a, 0);
+  wasm_v128_store64_lane(to + 2 * pitch, a, 1);
+  wasm_v128_store64_lane(to + 4 * pitch, b, 0);
+  wasm_v128_store64_lane(to + 6 * pitch, b, 1);
+}
+#endif
 
 void drawBuffer(const uint32_t* buffer) {
   // Eight rows at a time, so each column is read in runs, each pixel written as one 8-byte
@@ -123,8 +143,15 @@ void drawBuffer(const uint32_t* buffer) {
     for (int x = 0; x < w; x++) {
       const uint32_t* from = buffer + x * h + y0;
       uint8_t* to = pixels + 2 * y0 * pitch + 8 * size_t(x);
+#if defined(ORLENA_CANVAS_RGBA) && defined(__wasm_simd128__)
+      if (rows == 8) {  // the canvas's byte order four pixels at a time
+        doublefour(from, to, pitch);
+        doublefour(from + 4, to + 8 * pitch, pitch);
+        continue;
+      }
+#endif
       for (int r = 0; r < rows; r++) {
-        uint64_t pair = from[r] * 0x100000001ull;
+        uint64_t pair = canvasOfRGB(from[r]) * 0x100000001ull;
         std::memcpy(to + 2 * r * pitch, &pair, 8);
       }
     }
@@ -135,7 +162,7 @@ void drawBuffer(const uint32_t* buffer) {
   }
 }
 
-static uint32_t mapcolour(const ColorRGB& c) { return RGBtoINT(c); }
+static uint32_t mapcolour(const ColorRGB& c) { return canvasOfRGB(RGBtoINT(c)); }
 
 static void putpixel(int x, int y, uint32_t c) { canvas.pixels[y * canvas.pitch + x] = c; }
 
@@ -146,7 +173,7 @@ void pset(int x, int y, const ColorRGB& colour) {
 
 uint32_t pixelAt(int x, int y) {
   if (!canvas.pixels || x < 0 || y < 0 || x >= 2 * w || y >= 2 * h) return 0;
-  return canvas.pixels[y * canvas.pitch + x] & 0xFFFFFF;
+  return rgbOfCanvas(canvas.pixels[y * canvas.pitch + x]);
 }
 
 bool saveScreen(const std::string& filename) {
