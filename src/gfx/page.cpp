@@ -1,6 +1,8 @@
 // The page's side of the data that streams in, and of the window it does not give the game.
 #include "gfx/page.h"
 
+#include "gfx/internal.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -30,7 +32,7 @@ void waitForData(const std::string& path) {
   if (!dataArriving(path)) return;
 #ifdef __EMSCRIPTEN__
   orlena_data_wanted(path.c_str());
-  while (dataArriving(path)) emscripten_sleep(20);
+  while (dataArriving(path)) platform::sleep(20);  // the page's own sleep, back to the browser
 #else
   while (dataArriving(path)) {}  // only a test's stand-in says so natively, and it comes round
 #endif

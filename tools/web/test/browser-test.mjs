@@ -194,18 +194,20 @@ check('the old panel\'s choices become the settings file once', moved === 'text_
 
 // 6a. F1 opens the game's settings screen (not the browser's help); read aloud turned on there
 // is written to settings.ini, kept in the browser's storage, and outlasts a reload: a new
-// game's first box is then spoken in its speaker's voice.
+// game's first box is then spoken in its speaker's voice. Each key is held for a few frames,
+// as a person's press is.
+const tap = async (key) => { await page.keyboard.press(key, { delay: 100 }); await sleep(100); };
 await page.evaluate(() => {
   window.f1 = [];
   window.addEventListener('keydown', (e) => { if (e.key === 'F1') f1.push(e.defaultPrevented); });
 });
-await page.keyboard.press('F1');
+await tap('F1');
 const opened = await until(async () => differing(await canvasPixels(), title3) > 1000, 10);
-await page.keyboard.press('ArrowDown');
-await page.keyboard.press('ArrowDown');  // Text speed, Captions, Read aloud
-await page.keyboard.press('ArrowRight');
+await tap('ArrowDown');
+await tap('ArrowDown');  // Text speed, Captions, Read aloud
+await tap('ArrowRight');
 await sleep(300);
-await page.keyboard.press('F1');
+await tap('F1');
 const closed = await until(async () => differing(await canvasPixels(), title3) === 0, 10);
 const f1 = await page.evaluate(() => f1);
 await page.evaluate((file) => new Promise((done, fail) => {
@@ -223,10 +225,10 @@ check('a change on the settings screen outlasts a reload, and only it is written
 // 6b. The screen shows no row for what a page cannot do (the window's own options): each row
 // is read aloud as the highlight reaches it.
 await page.evaluate(() => { spoken.length = 0; });
-await page.keyboard.press('F1');
-for (let i = 0; i < 40; i++) await page.keyboard.press('ArrowDown');
+await tap('F1');
+for (let i = 0; i < 40; i++) await tap('ArrowDown');
 await sleep(500);
-await page.keyboard.press('Escape');
+await tap('Escape');
 await until(async () => differing(await canvasPixels(), title2) === 0, 10);
 const rows = await page.evaluate(() => spoken.map((u) => u.text));
 const windowrows = rows.filter((t) => /^(Full screen|Window scale|Integer scaling|Vertical sync)/.test(t));
@@ -234,7 +236,7 @@ check('the settings screen in the page has no rows for the window',
   windowrows.length === 0 && rows.some((t) => t.startsWith('Volume')) && rows.some((t) => t.startsWith('High contrast')),
   `rows read: ${JSON.stringify(rows)}`);
 
-await page.keyboard.press('z');
+await tap('z');
 const said = await until(() => page.evaluate((words) => spoken.find((u) => u.text.includes(words)), FIRSTBOX),
   60);
 const complaints = printed.filter((l) => l.includes('not understood') || l.includes('read aloud is off'));
