@@ -321,6 +321,34 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
   EXPECT_EQ(heardontitle, "start") << "the title cuts the box and says its highlighted item";
 }
 
+// With read aloud on, the title menu and its start-again question say the highlighted item as it
+// moves, the question first with its own words; each cuts the one before.
+TEST_F(Program, TheTitleSaysTheHighlightedItemAsItMoves) {
+  fs::create_directories("config/orlena");
+  std::ofstream("config/orlena/settings.ini") << "read_aloud = on\n";
+  std::ofstream("data/save.dat") << "400";  // a saved day: NEW GAME asks first
+  setenv("XDG_CONFIG_HOME", (fs::current_path() / "config").c_str(), 1);
+  std::vector<std::string> said;
+  const int keys[] = {gfx::KEY_DOWN, gfx::KEY_UP, gfx::KEY_Z, gfx::KEY_DOWN, gfx::KEY_DOWN, gfx::KEY_Z};
+  uint32_t at = 1700;
+  for (int key : keys)
+    steps.push_back({at += 100, [&said, key] {
+                       said.push_back(readaloud_heard());
+                       press(key);
+                     }});
+  steps.push_back({at += 100, [&] {
+                     said.push_back(readaloud_heard());
+                     press(gfx::KEY_ESCAPE);  // quits
+                   }});
+  int status = SDL_main(0, nullptr);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> want = {
+      "new game", "continue", "new game", "Start again? The saved day will be lost. no", "yes", "no", "new game",
+  };
+  EXPECT_EQ(said, want);
+}
+
 // F1 on the title opens the settings screen over it and F1 closes it back to the menu; a run
 // that changes nothing writes no settings file, and one change writes just its line.
 TEST_F(Program, F1OnTheTitleOpensTheSettings) {
