@@ -137,6 +137,35 @@ TEST_F(Screen, VolumesReachTheSoundAtOnce) {
   for (const auto& r : rows) setvolume(r.group, 10);
 }
 
+// The window scale resizes an open window at once; in full screen it waits for the next window.
+TEST_F(Screen, WindowScaleAppliesAtOnce) {
+  ASSERT_FALSE(gfx::isFullscreen());
+  settingsopen = true;
+  settingsrow = rownamed("Window scale");
+  EXPECT_EQ(settingsrowtext(settingsrow), "Window scale: 2");
+  int w = 0, h = 0;
+  gfx::shownSize(w, h);
+  ASSERT_EQ(w, 640);
+  const struct { int key, w, h; } steps[] = {{gfx::KEY_RIGHT, 960, 720}, {gfx::KEY_LEFT, 640, 480}, {gfx::KEY_LEFT, 320, 240}};
+  for (const auto& st : steps) {
+    screenframe(st.key);
+    gfx::shownSize(w, h);
+    EXPECT_EQ(w, st.w) << settingsrowtext(settingsrow);
+    EXPECT_EQ(h, st.h) << settingsrowtext(settingsrow);
+  }
+  ASSERT_TRUE(gfx::toggleFullscreen());
+  int fw = 0, fh = 0;
+  gfx::shownSize(fw, fh);
+  screenframe(gfx::KEY_RIGHT);  // scale 2, asked for in full screen
+  gfx::shownSize(w, h);
+  EXPECT_EQ(w, fw) << "full screen keeps the display's size";
+  EXPECT_TRUE(gfx::isFullscreen());
+  ASSERT_TRUE(gfx::toggleFullscreen());
+  gfx::shownSize(w, h);
+  EXPECT_EQ(w, 640) << "the window comes back at the scale chosen meanwhile";
+  EXPECT_EQ(file(), "scale = 2\n");
+}
+
 TEST_F(Screen, OpensOnlyWhileWalkingFreely) {
   const struct {
     const char* name;
