@@ -38,12 +38,11 @@ inline Section lowcut(double rate) {
   return Section{1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-// Integrated loudness in LUFS of interleaved samples: K-weighted mean square per channel summed
-// (all channels weigh 1), over 400 ms blocks stepped by 100 ms, gated absolutely at -70 LUFS and
-// then relatively 10 LU under the mean of what passed.
-inline double integrated(const float* samples, size_t frames, int channels, int rate) {
+// The K-weighted mean square, all channels summed, of every 400 ms block stepped by 100 ms:
+// what both loudness readings are made of.
+inline std::vector<double> blockpower(const float* samples, size_t frames, int channels, int rate) {
   size_t step = size_t(rate / 10);
-  std::vector<double> steps;  // K-weighted energy of every 100 ms, all channels summed
+  std::vector<double> steps;  // K-weighted energy of every 100 ms
   std::vector<Section> shelf(size_t(channels), headshelf(rate)), cut(size_t(channels), lowcut(rate));
   double sum = 0;
   for (size_t i = 0; i < frames; ++i) {
@@ -56,9 +55,17 @@ inline double integrated(const float* samples, size_t frames, int channels, int 
       sum = 0;
     }
   }
-  std::vector<double> blocks;  // mean square of every 400 ms block
+  std::vector<double> blocks;
   for (size_t j = 0; j + 4 <= steps.size(); ++j)
     blocks.push_back((steps[j] + steps[j + 1] + steps[j + 2] + steps[j + 3]) / double(4 * step));
+  return blocks;
+}
+
+// Integrated loudness in LUFS of interleaved samples: K-weighted mean square per channel summed
+// (all channels weigh 1), over 400 ms blocks stepped by 100 ms, gated absolutely at -70 LUFS and
+// then relatively 10 LU under the mean of what passed.
+inline double integrated(const float* samples, size_t frames, int channels, int rate) {
+  std::vector<double> blocks = blockpower(samples, frames, channels, rate);
   auto lufs = [](double ms) { return ms > 0 ? -0.691 + 10.0 * std::log10(ms) : SILENCE; };
   auto gatedmean = [&](double gate, double* mean) {
     double total = 0;
@@ -80,25 +87,9 @@ inline double integrated(const float* samples, size_t frames, int channels, int 
 
 // Momentary loudness in LUFS: the K-weighted loudness of every 400 ms block stepped by 100 ms.
 inline std::vector<double> momentary(const float* samples, size_t frames, int channels, int rate) {
-  size_t step = size_t(rate / 10);
-  std::vector<double> steps;
-  std::vector<Section> shelf(size_t(channels), headshelf(rate)), cut(size_t(channels), lowcut(rate));
-  double sum = 0;
-  for (size_t i = 0; i < frames; ++i) {
-    for (int c = 0; c < channels; ++c) {
-      double y = cut[size_t(c)].run(shelf[size_t(c)].run(samples[i * size_t(channels) + size_t(c)]));
-      sum += y * y;
-    }
-    if ((i + 1) % step == 0) {
-      steps.push_back(sum);
-      sum = 0;
-    }
-  }
   std::vector<double> out;
-  for (size_t j = 0; j + 4 <= steps.size(); ++j) {
-    double ms = (steps[j] + steps[j + 1] + steps[j + 2] + steps[j + 3]) / double(4 * step);
+  for (double ms : blockpower(samples, frames, channels, rate))
     out.push_back(ms > 0 ? -0.691 + 10.0 * std::log10(ms) : SILENCE);
-  }
   return out;
 }
 inline double momentarymax(const float* samples, size_t frames, int channels, int rate) {
