@@ -8,6 +8,7 @@
 #include "audio/captions.h"
 #include "gfx/datadir.h"
 #include "gfx/frameclock.h"
+#include "lang/lang.h"
 #include "shell/settings.h"
 #include "shell/settingsscreen.h"
 #include "story/history.h"
@@ -164,6 +165,30 @@ TEST_F(Screen, WindowScaleAppliesAtOnce) {
   gfx::shownSize(w, h);
   EXPECT_EQ(w, 640) << "the window comes back at the scale chosen meanwhile";
   EXPECT_EQ(file(), "scale = 2\n");
+}
+
+// A language chosen on the screen shows at once in the words already on it, and in the prompt
+// of an object placed before the change.
+TEST_F(Screen, ALanguageChangeShowsInTheWordsAlreadyShown) {
+  const std::string scratchdata = gfx::datadir;
+  gfx::datadir = std::string(ORLENA_SOURCE_DIR) + "/data";  // the catalogs
+  game.addobject(3, 4, 40, "Open Door");
+  game.checkobject(3, 4);
+  EXPECT_EQ(game.prompttext, "Open Door");
+  settingsopen = true;
+  settingsrow = rownamed("Language");
+  screenframe(gfx::KEY_RIGHT);  // en
+  screenframe(gfx::KEY_RIGHT);  // de
+  ASSERT_EQ(languagecode(), "de");
+  EXPECT_EQ(settingsrowtext(0), "Textgeschwindigkeit: normal");
+  EXPECT_EQ(settingsrowtext(settingsrow), "Sprache: de");
+  game.checkobject(3, 4);
+  EXPECT_EQ(game.prompttext, fontbytes("Tür öffnen"));
+  screenframe(gfx::KEY_LEFT);
+  game.checkobject(3, 4);
+  EXPECT_EQ(game.prompttext, "Open Door") << "and back";
+  EXPECT_EQ(file(), "language = en\n");
+  gfx::datadir = scratchdata;
 }
 
 TEST_F(Screen, OpensOnlyWhileWalkingFreely) {

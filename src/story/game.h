@@ -30,7 +30,7 @@ class triggertileclass {
  public:
   triggertileclass() : x(0), y(0), state(0) {}
   int x, y, state;
-  std::string label;
+  std::string label;  // as the chapter names it; an object's prompt shows it in the language of the moment
 };
 
 class gameclass {
