@@ -29,6 +29,45 @@ TEST_F(Screen, DrawBufferDoublesColumnMajorPixels) {
   EXPECT_EQ(px(4, 0), 0u);
 }
 
+// Every pixel lands on its own 2x2 square, by each way of doubling the processor has.
+TEST_F(Screen, DrawBufferDoublesEveryPixelAtEveryWidth) {
+  static uint32_t buffer[320 * 240];
+  for (int i = 0; i < 320 * 240; i++) buffer[i] = uint32_t(i) * 2654435761u & 0xFFFFFF;
+  const bool widest = gfx::wideDoubling;
+  for (bool wide : {widest, false}) {
+    SCOPED_TRACE(wide ? "wide" : "narrow");
+    gfx::wideDoubling = wide;
+    gfx::cls(gfx::RGB_Black);
+    gfx::drawBuffer(buffer);
+    for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 640; x++)
+        ASSERT_EQ(px(x, y), buffer[(x / 2) * 240 + y / 2]) << x << "," << y;
+  }
+  gfx::wideDoubling = widest;
+}
+
+// A letter wholly on screen shows its glyph: the colour where a bit is set, else the
+// background, or with none the pixel that was there; one at the edge is drawn the same.
+TEST_F(Screen, LettersFollowTheirGlyphs) {
+  const gfx::ColorRGB under(40, 50, 60);
+  for (int n : {int('A'), int('g'), int('@'), 200}) {
+    SCOPED_TRACE(int(n));
+    gfx::cls(under);
+    gfx::drawLetter((unsigned char)n, 100, 100, gfx::RGB_White, false, gfx::RGB_Textbox);
+    gfx::drawLetter((unsigned char)n, 200, 100, gfx::ColorRGB(200, 17, 3), true, gfx::RGB_Textbox);
+    gfx::drawLetter((unsigned char)n, 632, 100, gfx::RGB_White, false, gfx::RGB_Textbox);  // half off the right
+    for (int y = 0; y < 16; y++)
+      for (int x = 0; x < 16; x++) {
+        const bool on = gfx::font[n][x / 2][y / 2];
+        ASSERT_EQ(px(100 + x, 100 + y), on ? 0xFFFFFFu : 0x28323Cu) << x << "," << y;
+        ASSERT_EQ(px(200 + x, 100 + y), on ? 0xC81103u : 0x101010u) << x << "," << y;
+        if (632 + x < 640) {
+          ASSERT_EQ(px(632 + x, 100 + y), on ? 0xFFFFFFu : 0x28323Cu) << x << "," << y;
+        }
+      }
+  }
+}
+
 TEST_F(Screen, DrawRectBounds) {
   EXPECT_TRUE(gfx::drawRect(0, 0, 320, 240, gfx::RGB_White));
   EXPECT_EQ(px(0, 0), 0xFFFFFFu);

@@ -33,7 +33,7 @@ const bool reported = reportto([](const std::string& m) { ADD_FAILURE() << m; })
 const std::map<std::string, const char*> KEPT = {
     // The screen, its colours and its scaling, opened once.
     {"_ZN3gfx6canvasE", "the screen"}, {"_ZN3gfx1wE", "the screen"}, {"_ZN3gfx1hE", "the screen"},
-    {"_ZN3gfxL7hasavx2E", "the processor"},
+    {"_ZN3gfxL7hasavx2E", "the processor"}, {"_ZN3gfx12wideDoublingE", "the processor"},
     {"_ZN3gfxL11windowscaleE", "start-up's options"}, {"_ZN3gfxL12fullscreenonE", "start-up's options"},
     // The platform's window, its surface or renderer, and the pad, opened once.
     {"_ZN3gfx8platformL6windowE", "the window"}, {"_ZN3gfx8platformL7surfaceE", "the window"},

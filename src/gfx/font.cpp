@@ -4,6 +4,10 @@
 #include "gfx/fontdata.inc"  // fontpng_base64, made by tools/fontgen
 #include "gfx/internal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gfx {
 
 bool font[256][8][8];
@@ -56,6 +60,25 @@ void drawLetter(unsigned char n, int x, int y, const ColorRGB& colour, bool bg,
     const uint32_t back = RGBtoINT(bgcolour);
     const size_t pitch = size_t(canvas.pitch);
     uint32_t* row = canvas.pixels + size_t(y) * pitch + x;
+#if defined(__SSE2__)
+    // Four shown pixels (two of the glyph's) a register: a lane's bit chooses the letter's
+    // colour, else the background or, with none, the pixel that was there.
+    const __m128i pick[4] = {_mm_setr_epi32(1, 1, 2, 2), _mm_setr_epi32(4, 4, 8, 8),
+                             _mm_setr_epi32(16, 16, 32, 32), _mm_setr_epi32(64, 64, 128, 128)};
+    const __m128i fg4 = _mm_set1_epi32(int(fg)), back4 = _mm_set1_epi32(int(back));
+    for (int i = 0; i < 8; i++, row += 2 * pitch) {
+      const __m128i bits = _mm_set1_epi32(glyphrows[n][i]);
+      for (int q = 0; q < 4; q++) {
+        const __m128i on = _mm_cmpeq_epi32(_mm_and_si128(bits, pick[q]), pick[q]);
+        for (uint32_t* p : {row + 4 * q, row + pitch + 4 * q}) {
+          const __m128i under = bg ? back4 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+          const __m128i c = _mm_or_si128(_mm_and_si128(on, fg4), _mm_andnot_si128(on, under));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(p), c);
+        }
+      }
+    }
+    return;
+#endif
     for (int i = 0; i < 8; i++, row += 2 * pitch) {
       const unsigned bits = glyphrows[n][i];
       for (int j = 0; j < 8; j++) {

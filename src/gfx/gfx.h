@@ -47,6 +47,9 @@ void lock();
 void redraw();
 void cls(const ColorRGB& colour = RGB_Black);
 void drawBuffer(const uint32_t* buffer);  // logical column-major buffer, shown doubled
+// drawBuffer takes AVX2 registers where the processor has them; tests clear it to check the
+// narrower way.
+extern bool wideDoubling;
 void pset(int x, int y, const ColorRGB& colour);
 bool horLine(int y, int x1, int x2, const ColorRGB& colour);
 bool verLine(int x, int y1, int y2, const ColorRGB& colour);

@@ -8,6 +8,14 @@
 
 #include "gfx/internal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#define ORLENA_WIDE_DOUBLING 1
+#endif
+
 namespace gfx {
 
 ColorRGB::ColorRGB(uint8_t r, uint8_t g, uint8_t b) : r(r), g(g), b(b) {}
@@ -101,6 +109,16 @@ void redraw() {
   platform::present();
 }
 
+// A run of n pixels of one colour, four at a time where there are registers for it.
+static void fillpixels(uint32_t* p, int n, uint32_t pixel) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(int(pixel));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+  for (; i < n; i++) p[i] = pixel;
+}
+
 // A filled rectangle of the canvas, clipped to it.
 static void fillcanvas(int x0, int y0, int x1, int y1, uint32_t pixel) {
   if (x0 < 0) x0 = 0;
@@ -110,7 +128,7 @@ static void fillcanvas(int x0, int y0, int x1, int y1, uint32_t pixel) {
   if (x1 <= x0) return;
   for (int y = y0; y < y1; y++) {
     uint32_t* row = canvas.pixels + size_t(y) * size_t(canvas.pitch);
-    std::fill(row + x0, row + x1, pixel);
+    fillpixels(row + x0, x1 - x0, pixel);
   }
 }
 
@@ -118,25 +136,89 @@ void cls(const ColorRGB& colour) {
   fillcanvas(0, 0, 2 * w, 2 * h, RGBtoINT(colour));
 }
 
-void drawBuffer(const uint32_t* buffer) {
-  // Eight rows at a time, so each column is read in runs, each pixel written as one 8-byte
-  // pair; the second of each doubled row is a copy of the first.
-  uint8_t* pixels = reinterpret_cast<uint8_t*>(canvas.pixels);
-  const size_t pitch = 4 * size_t(canvas.pitch);
-  for (int y0 = 0; y0 < h; y0 += 8) {
-    const int rows = h - y0 < 8 ? h - y0 : 8;
-    for (int x = 0; x < w; x++) {
-      const uint32_t* from = buffer + x * h + y0;
-      uint8_t* to = pixels + 2 * y0 * pitch + 8 * size_t(x);
-      for (int r = 0; r < rows; r++) {
-        uint64_t pair = from[r] * 0x100000001ull;
-        std::memcpy(to + 2 * r * pitch, &pair, 8);
+// The doubling reads the column-major buffer in small squares and turns each into rows, so
+// every canvas pixel is written once, with whole-register stores, and no row is read back.
+#if defined(__SSE2__)
+// Four columns by four rows: each row of the square, every pixel twice, onto both canvas rows.
+static void doublesquares4(const uint32_t* buffer, uint32_t* pixels, size_t pitch) {
+  for (int y0 = 0; y0 < h; y0 += 4)
+    for (int x0 = 0; x0 < w; x0 += 4) {
+      const uint32_t* from = buffer + x0 * h + y0;
+      const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + h));
+      const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * h));
+      const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * h));
+      const __m128i a = _mm_unpacklo_epi32(c0, c1), b = _mm_unpacklo_epi32(c2, c3);
+      const __m128i c = _mm_unpackhi_epi32(c0, c1), d = _mm_unpackhi_epi32(c2, c3);
+      const __m128i rows[4] = {_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b),
+                               _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)};
+      uint32_t* to = pixels + 2 * size_t(y0) * pitch + 2 * x0;
+      for (int k = 0; k < 4; k++, to += 2 * pitch) {
+        const __m128i left = _mm_unpacklo_epi32(rows[k], rows[k]);
+        const __m128i right = _mm_unpackhi_epi32(rows[k], rows[k]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), left);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), right);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + pitch), left);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + pitch + 4), right);
       }
     }
-    for (int r = 0; r < rows; r++) {
-      uint8_t* row0 = pixels + 2 * (y0 + r) * pitch;
-      std::memcpy(row0 + pitch, row0, 8 * size_t(w));
+}
+#endif
+
+#if defined(ORLENA_WIDE_DOUBLING)
+bool wideDoubling = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+// As doublesquares4, eight by eight.
+__attribute__((target("avx2"))) static void doublesquares8(const uint32_t* buffer,
+                                                            uint32_t* pixels, size_t pitch) {
+  const __m256i lefthalf = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+  const __m256i righthalf = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+  for (int y0 = 0; y0 < h; y0 += 8)
+    for (int x0 = 0; x0 < w; x0 += 8) {
+      __m256i r[8], t[8];
+      for (int k = 0; k < 8; k++)
+        r[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buffer + (x0 + k) * h + y0));
+      for (int i = 0; i < 4; i++) {
+        t[2 * i] = _mm256_unpacklo_epi32(r[2 * i], r[2 * i + 1]);
+        t[2 * i + 1] = _mm256_unpackhi_epi32(r[2 * i], r[2 * i + 1]);
+      }
+      for (int i = 0; i < 2; i++) {
+        r[4 * i] = _mm256_unpacklo_epi64(t[4 * i], t[4 * i + 2]);
+        r[4 * i + 1] = _mm256_unpackhi_epi64(t[4 * i], t[4 * i + 2]);
+        r[4 * i + 2] = _mm256_unpacklo_epi64(t[4 * i + 1], t[4 * i + 3]);
+        r[4 * i + 3] = _mm256_unpackhi_epi64(t[4 * i + 1], t[4 * i + 3]);
+      }
+      for (int i = 0; i < 4; i++) {
+        t[i] = _mm256_permute2x128_si256(r[i], r[4 + i], 0x20);
+        t[4 + i] = _mm256_permute2x128_si256(r[i], r[4 + i], 0x31);
+      }
+      uint32_t* to = pixels + 2 * size_t(y0) * pitch + 2 * x0;
+      for (int k = 0; k < 8; k++, to += 2 * pitch) {
+        const __m256i left = _mm256_permutevar8x32_epi32(t[k], lefthalf);
+        const __m256i right = _mm256_permutevar8x32_epi32(t[k], righthalf);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), left);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8), right);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + pitch), left);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + pitch + 8), right);
+      }
     }
+}
+#else
+bool wideDoubling = false;
+#endif
+
+void drawBuffer(const uint32_t* buffer) {
+  const size_t pitch = size_t(canvas.pitch);
+#if defined(ORLENA_WIDE_DOUBLING)
+  if (wideDoubling && w % 8 == 0 && h % 8 == 0) return doublesquares8(buffer, canvas.pixels, pitch);
+#endif
+#if defined(__SSE2__)
+  if (w % 4 == 0 && h % 4 == 0) return doublesquares4(buffer, canvas.pixels, pitch);
+#endif
+  for (int y = 0; y < h; y++) {
+    uint32_t* row = canvas.pixels + 2 * size_t(y) * pitch;
+    for (int x = 0; x < w; x++) row[2 * x] = row[2 * x + 1] = buffer[x * h + y];
+    std::memcpy(row + pitch, row, 8 * size_t(w));
   }
 }
 
@@ -178,7 +260,7 @@ bool horLine(int y, int x1, int x2, const ColorRGB& colour) {
   uint32_t c = mapcolour(colour);
   for (int row = y; row <= y + 1; row++) {
     if (row >= 2 * h) continue;
-    for (int x = x1; x <= x2; x++) putpixel(x, row, c);
+    fillpixels(canvas.pixels + size_t(row) * size_t(canvas.pitch) + x1, x2 - x1 + 1, c);
   }
   return true;
 }

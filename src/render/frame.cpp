@@ -46,13 +46,17 @@ template <int N> ORLENA_STEP void withholdrows(int x, uint32_t* keep, int below)
 __attribute__((target("avx2"))) static void withholdrows8(int x, uint32_t* keep, int below) {
   withholdrows<8>(x, keep, below);
 }
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
+static void withholdrows16(int x, uint32_t* keep, int below) {
+  withholdrows<16>(x, keep, below);
+}
 #endif
 
 void withholdcolumn(int x, uint32_t* keep) {
   const int below = withheldbelow();
   switch (passwidth) {
 #if defined(ORLENA_WIDE_PASSES)
-    case AVX512PASSES:
+    case AVX512PASSES: return withholdrows16(x, keep, below);
     case AVX2PASSES: return withholdrows8(x, keep, below);
 #endif
 #if defined(ORLENA_SSE2_PASSES)

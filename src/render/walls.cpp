@@ -25,6 +25,9 @@ static int eyecell(double p) {
   return (int)p;
 }
 
+// Slices less high than this are drawn row by row, taller ones by runs of rows per texel.
+const int SHORTSLICE = 128;
+
 // Texel rows first to last of texture column tu, halved (twice on a shaded face) and shaded
 // by the light into shaded[first..last], N rows at a time; rows either side of the range may
 // be shaded too.
@@ -128,7 +131,22 @@ ColumnHit castwall(int x, const uint32_t* keep) {
     const bool fourrows = passwidth >= SSE2PASSES;
 #endif
     int y = sliceTop;
-    for (int v = first; v <= last; v++) {
+    // A far slice's runs are a row or two long, and a loop by runs would mostly guess its
+    // exits wrong: row by row, the texel row stepped on exactly by the quotient and remainder
+    // of 256 / D, where d = first * D + r.
+    if (D < 8 * SHORTSLICE) {
+      const int qstep = 256 / D, rstep = 256 % D;
+      int v = first, r = d - first * D;
+      for (; y < sliceEnd; y++) {
+        const uint32_t c = shaded[v];
+        if (keep) column[y] = (column[y] & keep[y]) | (c & ~keep[y]);
+        else column[y] = c;
+        r += rstep;
+        const int carry = r >= D;
+        r -= D & -carry;
+        v += qstep + carry;
+      }
+    } else for (int v = first; v <= last; v++) {
       const long long need = (long long)(v + 1) * D - d;  // > 0, as v >= d / D
       const long long end = sliceTop + ((need + 255) >> 8);
       const int stop = end < sliceEnd ? int(end) : sliceEnd;

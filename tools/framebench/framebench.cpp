@@ -2,8 +2,9 @@
 // of a 640x480x4-byte picture (the real write floor) and a plain 4-byte-store fill of it.
 // Usage: framebench [--fullscreen] [--scalar | --sse2 | --avx2] [frames]   (from the repository root)
 // Prints median, min and max per row in milliseconds and each median as a ratio to the median
-// of each floor, both timed in the same iterations as the rows, then one line with the worst
-// ratio per kind to each floor.
+// of each floor: the fill's of the whole run, and the memset's of the row's own iterations (on
+// a shared machine the speed of both moves over a run, and a row is compared with the floor
+// measured beside it). Then one line with the worst ratio per kind to each floor.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -51,7 +52,7 @@ void standat(const Pose& p) {
 
 int frames = 300;
 
-struct Row { std::string name; double median, min, max; };
+struct Row { std::string name; double median, min, max, memset = 0; };
 
 // The floor: one plain 4-byte store per pixel of a 640x480 screen. The stores go through a
 // volatile pointer so that no compiler turns the loop into a wide memset and moves the floor.
@@ -93,7 +94,7 @@ template <class F> Row timeit(const std::string& name, F&& body) {
     fill();
     if (i > 0) fillms.push_back(since(t0));  // the first one finds the fill's memory cold
   }
-  std::vector<double> ms;
+  std::vector<double> ms, wipes;
   for (int i = 0; i < frames + 10; i++) {
     auto t0 = std::chrono::steady_clock::now();
     wipe();
@@ -102,10 +103,13 @@ template <class F> Row timeit(const std::string& name, F&& body) {
     body();
     if (i >= 10) {
       memsetms.push_back(wiped);
+      wipes.push_back(wiped);
       ms.push_back(since(t0));
     }
   }
-  return summary(name, ms);
+  Row r = summary(name, ms);
+  r.memset = summary("", wipes).median;
+  return r;
 }
 
 // The present alone, timed after the picture was drawn again (changed: one pixel of the
@@ -215,7 +219,7 @@ int main(int argc, char** argv) {
   const Row wiped = summary("640x480x4 memset", memsetms);
   auto print = [&](const Row& r) {
     std::printf("%-26s %8.3f %8.3f %8.3f %7.2fx %7.2fx\n", r.name.c_str(), r.median, r.min, r.max,
-                r.median / fill.median, r.median / wiped.median);
+                r.median / fill.median, r.median / (r.memset > 0 ? r.memset : wiped.median));
   };
   std::printf("%-26s %8s %8s %8s %8s %8s\n", "row", "median", "min", "max", "/fill", "/memset");
   print(fill);
@@ -227,16 +231,22 @@ int main(int argc, char** argv) {
     for (size_t i = from; i < to && i < rows.size(); i++) m = std::max(m, rows[i].median);
     return m;
   };
+  auto worstratio = [&](const std::vector<Row>& rows, size_t from, size_t to) {
+    double m = 0;
+    for (size_t i = from; i < to && i < rows.size(); i++)
+      m = std::max(m, rows[i].median / rows[i].memset);
+    return m;
+  };
   const double worlds = worst(world, 0, world.size()), wholes = worst(frame, 0, posecount);
-  const double dissolves = worst(dissolve, 1, 2), boxes = worst(textbox, 0, 1);
+  const double boxes = worst(textbox, 0, 1);
   double plain = frame[1].median;  // the text box is drawn over this pose
   std::printf("world/fill %.2f  frame/fill %.2f  dissolve/fill %.2f  textbox/fill %.2f  "
               "title/fill %.2f\n",
               worlds / fill.median, wholes / fill.median, worst(dissolve, 0, 1) / fill.median,
               boxes / fill.median, worst(title, 0, 1) / fill.median);
   std::printf("world/memset %.2f  frame/memset %.2f  dissolve/memset %.2f  textbox/memset %.2f\n",
-              worlds / wiped.median, wholes / wiped.median, dissolves / wiped.median,
-              boxes / wiped.median);
+              worstratio(world, 0, world.size()), worstratio(frame, 0, posecount),
+              worstratio(dissolve, 1, 2), worstratio(textbox, 0, 1));
   std::printf("text box frame / its plain frame %.2f\n", textbox[0].median / plain);
   return 0;
 }
