@@ -1,5 +1,6 @@
 // Fades and their handshake with the script, the dissolve, blackout, cinema bars and the pulse.
 #include <vector>
+#include "render/shading.h"
 #include "test_render_fixture.h"
 
 class Effects : public RenderWorld {
@@ -130,6 +131,19 @@ TEST_F(Effects, DissolveWithholdsItsShareOfPixels) {
     EXPECT_GE(share, c.low);
     EXPECT_LE(share, c.high);
   }
+}
+
+// The bound the mask is told by says "below" of exactly the hashes whose roll is below, for
+// every share of the dissolve and every top half of a hash.
+TEST(DissolveBound, AgreesWithTheRollForEveryShare) {
+  for (int below = 0; below <= 100; below++)
+    for (uint32_t top = 0; top < 65536; top++) {
+      const bool rolled = ((top * 100u) >> 16) < uint32_t(below);
+      const bool bounded = (uint64_t(top) << 16 | 0xFFFFu) < dissolvebound(below);
+      const bool boundedlow = (uint64_t(top) << 16) < dissolvebound(below);
+      ASSERT_EQ(bounded, rolled) << "share " << below << " top " << top;
+      ASSERT_EQ(boundedlow, rolled) << "share " << below << " top " << top;
+    }
 }
 
 TEST_F(Effects, DissolveShowsTheBackdropAndKeepsSpritesWhole) {

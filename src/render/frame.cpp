@@ -25,7 +25,7 @@ PassWidth widestpasses() {
 PassWidth passwidth = widestpasses();
 
 // The dissolve's mask of column x, N rows at a time: all ones where dissolveroll is below
-// `below`.
+// `below`, told from the whole hash against its bound, with no roll worked out.
 template <int N> ORLENA_STEP void withholdrows(int x, uint32_t* keep, int below) {
   static_assert(SCREENH % N == 0, "the column is hashed N rows at a time");
   typedef typename Lanes<N>::u32 U;
@@ -33,11 +33,16 @@ template <int N> ORLENA_STEP void withholdrows(int x, uint32_t* keep, int below)
   if constexpr (N > 1)
     for (int i = 0; i < N; i++) index[i] = uint32_t(i);
   index += uint32_t(x * SCREENH);
+  const uint64_t bound = dissolvebound(below);
+  if (bound > UINT32_MAX) {  // every roll is below 100
+    for (int y = 0; y < SCREENH; y++) keep[y] = ~0u;
+    return;
+  }
   for (int y = 0; y < SCREENH; y += N, index += uint32_t(N)) {
-    const U roll = dissolvehash(index, dissolveframe);
+    const U mix = dissolvemix(index, dissolveframe);
     U k;
-    if constexpr (N == 1) k = 0u - uint32_t(roll < uint32_t(below));
-    else k = U(roll < uint32_t(below));
+    if constexpr (N == 1) k = 0u - uint32_t(mix < uint32_t(bound));
+    else k = U(mix < uint32_t(bound));
     std::memcpy(keep + y, &k, sizeof k);
   }
 }

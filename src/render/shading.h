@@ -135,11 +135,23 @@ template <class I> ORLENA_STEP I clamped(I v, int top) {
 // comes from p < 0, cell 0; one past the grid is the last cell.
 template <class I> ORLENA_STEP I cellunit(I t, int lastcell) { return clamped(I(t >> 5), lastcell); }
 
-// The dissolve's hash of a pixel's index in the buffer and the frame: a roll 0..99.
-template <class U> ORLENA_STEP U dissolvehash(U v, uint32_t frame) {
+// The dissolve's hash of a pixel's index in the buffer and the frame, all 32 bits of it.
+template <class U> ORLENA_STEP U dissolvemix(U v, uint32_t frame) {
   v = v + frame * 0x9E3779B9u;
   v ^= v >> 16; v *= 0x7FEB352Du;
   v ^= v >> 15; v *= 0x846CA68Bu;
   v ^= v >> 16;
-  return ((v >> 16) * 100u) >> 16;
+  return v;
+}
+
+// The dissolve's roll of a pixel, 0..99: the hash's top 16 bits, scaled.
+template <class U> ORLENA_STEP U dissolvehash(U v, uint32_t frame) {
+  return ((dissolvemix(v, frame) >> 16) * 100u) >> 16;
+}
+
+// The hashes whose roll is below `below` (0..100) are those below this bound: with h the top
+// 16 bits, (h * 100) >> 16 < below exactly when h * 100 < below * 65536, that is when h is
+// below ceil(below * 65536 / 100). 2^32 stands for every hash.
+inline uint64_t dissolvebound(int below) {
+  return uint64_t((uint32_t(below) * 65536u + 99u) / 100u) << 16;
 }

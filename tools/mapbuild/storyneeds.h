@@ -159,7 +159,7 @@ struct Funnel {
 };
 inline const std::vector<Funnel>& funnels() {
   static const std::vector<Funnel> table = {
-    {"opening", 139, "before the meeting", 9.5, 65.5, {{10, 53}, {11, 52}}, {}},
+    {"opening", 139, "before the meeting", 9.5, 65.5, {{11, 53}, {11, 52}}, {}},
     {"opening", 100, "on the bridge", 9.5, 65.5, {{11, 51}, {11, 34}}, {}},
     {"opening", 140, "before the porch", 11.5, 40.5, {{11, 33}}, {}},
     {"opening", 5020, "in the hall", 11.5, 31.5, {{11, 25}, {14, 24}}, {}},
