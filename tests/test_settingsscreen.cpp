@@ -259,7 +259,7 @@ TEST_F(Screen, ARowBindsTheKeyPressedAndTakesItFromItsAction) {
   screenframe(gfx::KEY_Z);
   screenframe(gfx::KEY_ESCAPE);
   EXPECT_FALSE(settingscapture);
-  EXPECT_TRUE(settingsopen) << "Key escape answered the row, not the screen";
+  EXPECT_TRUE(settingsopen) << "Escape answered the row, not the screen";
   EXPECT_EQ(settings.keys[KEY_BACK], "pad_north");
 
   settingsrow = rownamed("Keys: put the defaults back");
@@ -311,7 +311,7 @@ void tap(int key, bool down) {
   down ? gfx::pushKeyDown(key) : gfx::pushKeyUp(key);
 }
 
-// Asked first, Escape opens "Key back to the title?" with NO chosen: act on NO plays on, Escape
+// Asked first, Escape opens "Back to the title?" with NO chosen: act on NO plays on, Escape
 // again is NO too, and YES leaves. Play waits meanwhile. Without asking, Escape leaves at once.
 TEST_F(Screen, AskFirstBothWays) {
   uint32_t leftat = 0;
@@ -336,7 +336,7 @@ TEST_F(Screen, AskFirstBothWays) {
       {900, [] { tap(gfx::KEY_ESCAPE, true); }, false},
       {1000, [] { tap(gfx::KEY_ESCAPE, false); EXPECT_TRUE(leaveasking); }, false},
       {1100, [] { tap(gfx::KEY_ESCAPE, true); }, false},
-      {1200, [] { tap(gfx::KEY_ESCAPE, false); EXPECT_FALSE(leaveasking) << "Key escape again is NO"; }, false},
+      {1200, [] { tap(gfx::KEY_ESCAPE, false); EXPECT_FALSE(leaveasking) << "Escape again is NO"; }, false},
       {1300, [] { tap(gfx::KEY_ESCAPE, true); }, false},
       {1400, [] { tap(gfx::KEY_ESCAPE, false); tap(gfx::KEY_UP, true); }, false},
       {1500, [] { tap(gfx::KEY_UP, false); tap(gfx::KEY_Z, true); }, false},

@@ -23,7 +23,7 @@ enum DoorNumber {
 
 // How fast a typed box reveals its letters; normal, one a frame, is the game's own pace.
 enum TypingPace { PACE_SLOW, PACE_NORMAL, PACE_FAST, PACE_INSTANT };
-extern int typingpace;  // set once at start-up from the settings; PACE_NORMAL without them
+extern int typingpace;  // from the text_speed setting, at start-up and on the settings screen
 extern bool boxwaitingmark;  // the box_waiting_mark setting: a finished typed box blinks a mark
 
 class triggertileclass {
