@@ -362,11 +362,11 @@ TEST_F(Program, WithoutSettingsThePicturesOutputAndSaveAreAsDesigned) {
               title = shownrows(0, 239);
               press(gfx::KEY_Z);  // START
             }}};
-  for (uint32_t at = 1750; at < 12000; at += 50)
+  for (uint32_t at = 1750; at < 12000; at += 10)  // steps fire on every delay, so each frame
     steps.push_back({at, [&, at] {
-                       if (!firstbox && game.textboxon) firstbox = at;
-                       if (!firstbox || at != firstbox + 1000) return;
-                       box = shownrows(boxtop = 227 - 9 * game.numlines, 230, 10, 309);  // typed for a second
+                       if (firstbox || !game.textboxon || game.textframes < 30) return;
+                       firstbox = at;
+                       box = shownrows(boxtop = 227 - 9 * game.numlines, 230, 10, 309);  // a second typed
                        hold(gfx::KEY_ESCAPE, true);
                        press(gfx::KEY_ESCAPE);
                      }});
@@ -374,6 +374,7 @@ TEST_F(Program, WithoutSettingsThePicturesOutputAndSaveAreAsDesigned) {
                      hold(gfx::KEY_ESCAPE, false);
                      press(gfx::KEY_ESCAPE);  // quits from the title menu
                    }});
+  resetprogram();  // as a fresh program: nothing left from the tests before
   testing::internal::CaptureStdout();
   int status = SDL_main(0, nullptr);
   const std::string out = testing::internal::GetCapturedStdout();
