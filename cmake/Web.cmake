@@ -33,10 +33,37 @@ target_compile_definitions(orlenacore PRIVATE ORLENA_VERSION="${PROJECT_VERSION}
 
 add_executable(orlena src/shell/main.cpp)
 target_compile_options(orlena PRIVATE ${WEB_FLAGS})
+# What the title needs comes in the package loaded before the game starts: maps, pictures, words
+# and the sounds made at start-up. The music (9.9 of the 10.7 MB of sound) streams in after it,
+# one file at a time in the order the story plays it (late.json), while the intro and title show.
+set(WEB_FIRST_SOUNDS ambientscream.ogg clocktick.ogg dooropen.wav caseopen.wav steps1.ogg steps2.ogg)
+set(WEB_LATE_ORDER 0 2 1 3 4 5 6 13 14 7 9 10 34 15 17 19 scream 18 29 22 26 28 33 41 25 35 39 38 43)
 set(WEB_PACK)
-foreach(d maps graphics sound lang)
+foreach(d maps graphics lang)
   list(APPEND WEB_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${d}@${WEB_DATADIR}/${d}")
 endforeach()
+foreach(f ${WEB_FIRST_SOUNDS})
+  list(APPEND WEB_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/sound/${f}@${WEB_DATADIR}/sound/${f}")
+endforeach()
+file(GLOB WEB_SOUNDS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/data/sound ${CMAKE_SOURCE_DIR}/data/sound/*)
+list(SORT WEB_SOUNDS COMPARE NATURAL)
+set(WEB_LATE)
+foreach(n ${WEB_LATE_ORDER})
+  list(APPEND WEB_LATE ${n}.ogg)
+endforeach()
+list(APPEND WEB_LATE ${WEB_SOUNDS})  # a sound the order leaves out comes after, by name
+list(REMOVE_DUPLICATES WEB_LATE)
+list(REMOVE_ITEM WEB_LATE ${WEB_FIRST_SOUNDS})
+set(WEB_LATE_JSON "")
+foreach(f ${WEB_LATE})
+  file(SIZE ${CMAKE_SOURCE_DIR}/data/sound/${f} size)
+  configure_file(${CMAKE_SOURCE_DIR}/data/sound/${f} ${CMAKE_BINARY_DIR}/sound/${f} COPYONLY)
+  string(APPEND WEB_LATE_JSON "${WEB_LATE_JSON_SEP}\n  {\"name\": \"sound/${f}\", \"size\": ${size}}")
+  set(WEB_LATE_JSON_SEP ",")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/late.json.new
+  "{\"dir\": \"${WEB_DATADIR}\", \"files\": [${WEB_LATE_JSON}\n]}\n")
+configure_file(${CMAKE_BINARY_DIR}/late.json.new ${CMAKE_BINARY_DIR}/late.json COPYONLY)
 set(WEB_LIBS -L${ORLENA_WEB_PREFIX}/lib -lsndfile -lFLAC -lvorbisenc -lvorbis -lopus -logg
   -lpng16 -lz -lopenal)
 # The game's loop blocks and sleeps in SDL_Delay: Asyncify turns each sleep into a return

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "audio/audio.h"
+#include "gfx/page.h"
 #include "test_soundlib_util.h"
 #include "testutil.h"
 
@@ -112,6 +113,41 @@ TEST_F(Game, EffectsLoopOrPlayOnce) {
   EXPECT_LT(after_fade(mix(0.1)), SILENT);
   stop_effect(0);  // again, and one never started: nothing happens
   stop_effect(7);
+}
+
+// A browser page streams the music in while the game runs: an effect still arriving at start-up
+// is made when the story first plays it, after waiting for its file, and is heard in full.
+namespace late {
+std::string file, away;
+int asked = 0;
+bool arriving(const std::string& path) {
+  if (path != file) return false;
+  if (++asked == 4) std::filesystem::rename(away, file);  // it arrives while the game waits
+  return !std::filesystem::exists(file);
+}
+}  // namespace late
+
+TEST_F(Game, AnEffectStillArrivingIsMadeWhenFirstPlayed) {
+  release_sound();
+  late::file = "data/sound/7.ogg";
+  late::away = "7.ogg.coming";
+  late::asked = 0;
+  std::filesystem::rename(late::file, late::away);
+  gfx::arrivinghook = late::arriving;
+  init_sound();
+  EXPECT_EQ(fmod_effect[7], nullptr) << "not made before its file is there";
+  EXPECT_NE(fmod_effect[6], nullptr);
+  EXPECT_NE(fmod_effect[8], nullptr);
+  play_effect(7);
+  gfx::arrivinghook = nullptr;
+  ASSERT_TRUE(std::filesystem::exists(late::file));
+  EXPECT_GE(late::asked, 4) << "played before it had arrived";
+  EXPECT_NE(fmod_effect[7], nullptr);
+  Mix m = mix(0.5);
+  EXPECT_GT(m.rms(0, m.rate / 4), 0.1) << "heard from its start";
+  EXPECT_LT(m.rms(m.rate * 4 / 10, m.frames()), SILENT) << "played once, as natively";
+  play_effect(7);
+  EXPECT_GT(mix(0.2).rms(), 0.1) << "and again, made only once";
 }
 
 TEST_F(Game, StopEffectStopsOnlyTheLatestStart) {

@@ -63,6 +63,7 @@ const std::map<std::string, const char*> KEPT = {
     {"texture", "the textures"}, {"wall", "the textures"},
     // The sound system, its sounds and the speech voices, opened once.
     {"fmod_system", "the sound system"}, {"fmod_sound", "the sounds"}, {"fmod_effect", "the sounds"},
+    {"_ZL10effectlate", "the sounds still arriving at start-up"},
     {"fmod_walk", "the sounds"}, {"version", "the sound system"}, {"sound_channel", "the sounds' channels"},
     {"effect_channel", "the sounds' channels"}, {"effect_walkchannel", "the sounds' channels"},
     {"speech_sound", "the speech stream"}, {"speech_channel", "the speech stream"},

@@ -7,6 +7,7 @@
 #include "audio/captions.h"
 #include "audio/readaloud.h"
 #include "gfx/datadir.h"
+#include "gfx/page.h"
 
 FMOD_SYSTEM* fmod_system = nullptr;
 unsigned int version = 0;
@@ -14,6 +15,8 @@ FMOD_SOUND* fmod_sound[SOUNDCOUNT] = {};
 FMOD_CHANNEL* sound_channel[SOUNDCOUNT] = {};
 FMOD_SOUND* fmod_effect[EFFECTCOUNT] = {};
 FMOD_CHANNEL* effect_channel[EFFECTCOUNT] = {};
+// Effects whose file was still arriving at start-up (in a browser page), made when first played.
+static bool effectlate[EFFECTCOUNT] = {};
 FMOD_SOUND* fmod_walk[2] = {};
 FMOD_CHANNEL* effect_walkchannel = nullptr;
 
@@ -94,6 +97,13 @@ void ERRCHECK(int result) {
   exit(-1);
 }
 
+// Makes effect n's sound. In a browser page the music may still be arriving: that effect is made
+// when it is first played.
+static void createeffect(int n) {
+  FMOD_System_CreateSound(fmod_system, gfx::dataPath(effect_path[n]).c_str(), EFFECT, nullptr, &fmod_effect[n]);
+  FMOD_Sound_SetMode(fmod_effect[n], n == 0 ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);  // 0: the title music
+}
+
 void init_sound() {
   ERRCHECK(FMOD_System_Create(&fmod_system));
   ERRCHECK(FMOD_System_GetVersion(fmod_system, &version));
@@ -123,8 +133,9 @@ void init_sound() {
 
   for (int n = 0; n < EFFECTCOUNT; n++) {
     effect_channel[n] = nullptr;
-    FMOD_System_CreateSound(fmod_system, gfx::dataPath(effect_path[n]).c_str(), EFFECT, nullptr, &fmod_effect[n]);
-    FMOD_Sound_SetMode(fmod_effect[n], n == 0 ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);  // 0: the title music
+    fmod_effect[n] = nullptr;
+    effectlate[n] = gfx::dataArriving(gfx::dataPath(effect_path[n]));
+    if (!effectlate[n]) createeffect(n);
   }
   effect_walkchannel = nullptr;
   for (int p = 0; p < 2; p++) {
@@ -153,6 +164,11 @@ void init_sound() {
 }
 
 void play_effect(int n) {
+  if (effectlate[n]) {
+    gfx::waitForData(gfx::dataPath(effect_path[n]));  // late is better than never heard
+    effectlate[n] = false;
+    createeffect(n);
+  }
   // Started paused, so that it is in its group before the first sample is heard.
   FMOD_System_PlaySound(fmod_system, FMOD_CHANNEL_FREE, fmod_effect[n], true, &effect_channel[n]);
   joinvolumegroup(effect_channel[n], n == CUE_SCREAM ? VOLUME_EFFECTS : VOLUME_MUSIC);

@@ -9,6 +9,7 @@
 #include "audio/readaloud.h"
 #include "gfx/frameclock.h"
 #include "gfx/gfx.h"
+#include "gfx/page.h"
 #include "gfx/signals.h"
 #include "lang/lang.h"
 #include "render/render.h"
@@ -29,11 +30,22 @@ const int SHOWNROWS = 19;  // rows on screen at once; the list scrolls past them
 const size_t ROWWIDTH = 35;  // letters in a row, inside the box
 const char* const DEFAULTKEYS = NC_("setting", "Keys: put the defaults back");
 
-// The screen's rows: the table's, with the keys' defaults row after the last key row.
+// The window's own options, which mean nothing where the game has no window of its own (a
+// browser page gives the picture its place, full screen included).
+int Settings::* const WINDOWROWS[] = {&Settings::fullscreen, &Settings::scale, &Settings::integer_scale,
+                                      &Settings::vsync};
+
+bool shown(const SettingRow& row) {
+  if (gfx::ownWindow()) return true;
+  return std::find(std::begin(WINDOWROWS), std::end(WINDOWROWS), row.choice) == std::end(WINDOWROWS);
+}
+
+// The screen's rows: the table's shown here, with the keys' defaults row after the last key row.
 const SettingRow* rowat(int i, bool& defaults) {
   defaults = false;
   int n = 0;
   for (int t = 0; t < SETTINGCOUNT; t++) {
+    if (!shown(settingtable[t])) continue;
     if (n++ == i) return &settingtable[t];
     bool lastkey = settingtable[t].key >= 0 && (t + 1 == SETTINGCOUNT || settingtable[t + 1].key < 0);
     if (lastkey && n++ == i) {

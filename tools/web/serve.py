@@ -3,7 +3,7 @@
 
   serve.py [--port N] [--bind ADDR] [--tests] DIR
 
-Only the files the page loads are served (with --tests also the test and benchmark pages).
+Only the files the page loads are served (the music it streams in as late.json lists it) (with --tests also the test and benchmark pages).
 A file that gzip makes at least a tenth smaller is sent compressed to a browser that takes it;
 Ogg sound hardly compresses, the maps, pictures and code do. Every answer carries an ETag, so a
 browser (and the page's service worker) revalidates with a short 304 instead of a new download.
@@ -12,17 +12,28 @@ import argparse
 import gzip
 import hashlib
 import http.server
+import json
 import os
 import sys
 import threading
 
 PAGE = ['index.html', 'page.js', 'sw.js', 'manifest.webmanifest', 'orlena.js', 'orlena.wasm',
-        'orlena.data', 'favicon.png', 'icon-48.png', 'icon-128.png', 'icon-256.png']
+        'orlena.data', 'late.json', 'favicon.png', 'icon-48.png', 'icon-128.png', 'icon-256.png']
 TESTS = ['storyplay.html', 'storyplay.js', 'storyplay.wasm', 'storyplay.data',
          'bench.html', 'framebench.js', 'framebench.wasm', 'framebench.data']
 TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
          '.data': 'application/octet-stream', '.png': 'image/png',
-         '.webmanifest': 'application/manifest+json'}
+         '.webmanifest': 'application/manifest+json', '.json': 'application/json',
+         '.ogg': 'audio/ogg', '.wav': 'audio/wav'}
+
+
+def latefiles(root):
+    """The music the page streams in after the start, as late.json in the folder lists it."""
+    try:
+        with open(os.path.join(root, 'late.json'), encoding='utf-8') as f:
+            return [entry['name'] for entry in json.load(f)['files']]
+    except (OSError, ValueError, KeyError):
+        return []
 
 
 class Files:
@@ -110,7 +121,7 @@ def main():
     parser.add_argument('--tests', action='store_true', help='also serve the test and benchmark pages')
     parser.add_argument('dir')
     args = parser.parse_args()
-    files = Files(args.dir, PAGE + (TESTS if args.tests else []))
+    files = Files(args.dir, PAGE + latefiles(args.dir) + (TESTS if args.tests else []))
     try:
         server = http.server.ThreadingHTTPServer((args.bind, args.port), handler(files))
     except OSError as e:

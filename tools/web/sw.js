@@ -1,21 +1,31 @@
 // Keeps a copy of the game's files so the page starts without a network. Online, every file
 // is asked for again (a short 304 while it is unchanged) and the copy follows it; offline, the
-// copy answers.
+// copy answers. The page registers it once the music has arrived too, so the copy is made from
+// the browser's cache instead of a second download.
 'use strict';
 
 const CACHE = 'orlena';
-const FILES = ['./', 'index.html', 'page.js', 'orlena.js', 'orlena.wasm', 'orlena.data',
+const FILES = ['./', 'index.html', 'page.js', 'orlena.js', 'orlena.wasm', 'orlena.data', 'late.json',
   'manifest.webmanifest', 'favicon.png', 'icon-48.png', 'icon-128.png', 'icon-256.png'];
 
 self.addEventListener('install', (event) => {
-  // The first visit has just loaded these: the browser's own cache revalidates them.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    const list = await (await fetch('late.json')).json();
+    await cache.addAll(FILES.concat(list.files.map((f) => f.name)));
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
 
-// Only the game's own files are kept; a test page passing through is not.
-const kept = (url) => FILES.includes(url.pathname.slice(url.pathname.lastIndexOf('/') + 1) || './');
+// Only the game's own files are kept (the music streamed in under sound/); a test page
+// passing through is not.
+const scope = new URL(self.registration.scope).pathname;
+const kept = (url) => {
+  const name = url.pathname.startsWith(scope) ? url.pathname.slice(scope.length) : '';
+  return FILES.includes(name || './') || /^sound\/[\w.]+$/.test(name);
+};
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;

@@ -147,8 +147,8 @@ check('a held Escape returns to the title and does not quit', backtitle === 0 &&
   `${backtitle} pixels differ from the title with CONTINUE, game ended: ${await ended()}`);
 
 // 4b. The page's own controls work from the keyboard, and the game takes no key meanwhile.
-// Shift+Tab leaves the picture for the Settings button, whose focus shows; keys there do not
-// reach the game; Enter opens the panel, Tab reaches a list and the arrows change it.
+// Shift+Tab leaves the picture for the Full screen button, whose focus shows; keys there do
+// not reach the game; a click on the picture gives it the keys again.
 const focused = () => page.evaluate(() => {
   const e = document.activeElement;
   const style = getComputedStyle(e);
@@ -161,65 +161,88 @@ await page.keyboard.up('Shift');
 const onbutton = await focused();
 await page.keyboard.press('ArrowDown');
 await page.keyboard.press('z');
+await page.keyboard.press('F1');
 await sleep(500);
 const stayed = differing(await canvasPixels(), title3);
-await page.keyboard.press('Enter');
-const opened = await page.evaluate(() => !document.getElementById('panel').hidden);
-await page.keyboard.press('Tab');
-const onlist = await focused();
-await page.keyboard.press('ArrowDown');
-const picked = await page.evaluate(() => [document.getElementById('text_speed').value, localStorage.getItem('orlena.text_speed')]);
-await page.keyboard.press('ArrowUp');
-const unpicked = await page.evaluate(() => localStorage.getItem('orlena.text_speed'));
-await page.keyboard.down('Shift');
-await page.keyboard.press('Tab');
-await page.keyboard.up('Shift');
-await page.keyboard.press(' ');
-const closed = await page.evaluate(() => document.getElementById('panel').hidden);
 await page.click('#screen');
 const back = await focused();
 check('the page\'s controls work by keyboard with their focus shown, and the game waits meanwhile',
-  onbutton.id === 'settings' && onbutton.ring && onbutton.away && stayed === 0 && opened &&
-  onlist.id === 'text_speed' && onlist.ring && picked[0] === 'slow' && picked[1] === 'slow' &&
-  unpicked === null && closed && back.id === 'screen' && !back.away,
-  `Shift+Tab to ${JSON.stringify(onbutton)}, ${stayed} pixels of the title changed, panel opened ${opened}, ` +
-  `Tab to ${JSON.stringify(onlist)}, Down chose ${JSON.stringify(picked)}, Up left ${unpicked}, ` +
-  `Space closed ${closed}, a click gave the keys to ${JSON.stringify(back)}`);
+  onbutton.id === 'fullscreen' && onbutton.ring && onbutton.away && stayed === 0 && back.id === 'screen' && !back.away,
+  `Shift+Tab to ${JSON.stringify(onbutton)}, ${stayed} pixels of the title changed, ` +
+  `a click gave the keys to ${JSON.stringify(back)}`);
 
-// 5. With no setting chosen on the panel the game runs as before: no settings file, and
-// nothing was read aloud through all of the above.
+// 5. With no setting changed the game runs as before: no settings file, and nothing was read
+// aloud through all of the above.
 const unchosen = await page.evaluate((file) => ({ file: FS.analyzePath(file).exists, spoken: spoken.length }),
   SETTINGSFILE);
 check('with nothing chosen there is no settings file and nothing is spoken', !unchosen.file && unchosen.spoken === 0,
   `settings file ${unchosen.file ? 'exists' : 'absent'}, ${unchosen.spoken} utterances`);
 
-// 6. Read aloud and a text speed chosen on the panel, as a player does, apply from the next
-// start: the game reads the file without complaint and a new game's first box is spoken in
-// its speaker's voice. A stored value the panel does not offer (kept by hand, with a line of
-// its own in it) never reaches the file.
+// 6. The choices of the page's old panel become the game's settings.ini once, valid values
+// only (a stored value with a line of its own in it never reaches the file).
+await page.evaluate(() => {
+  localStorage.setItem('orlena.text_speed', 'instant');
+  localStorage.setItem('orlena.captions', 'on\nkey_act = q');
+});
+r = await loadTitle(title3, () => page.reload({ waitUntil: 'load' }));
+const readini = () => page.evaluate((file) => (FS.analyzePath(file).exists ? FS.readFile(file, { encoding: 'utf8' }) : null),
+  SETTINGSFILE);
+const moved = await readini();
+const leftover = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('orlena.')));
+check('the old panel\'s choices become the settings file once', moved === 'text_speed = instant\n' && leftover.length === 0,
+  `settings file ${JSON.stringify(moved)}, left in localStorage: ${leftover.join(', ') || 'nothing'}`);
+
+// 6a. F1 opens the game's settings screen (not the browser's help); read aloud turned on there
+// is written to settings.ini, kept in the browser's storage, and outlasts a reload: a new
+// game's first box is then spoken in its speaker's voice.
+await page.evaluate(() => {
+  window.f1 = [];
+  window.addEventListener('keydown', (e) => { if (e.key === 'F1') f1.push(e.defaultPrevented); });
+});
+await page.keyboard.press('F1');
+const opened = await until(async () => differing(await canvasPixels(), title3) > 1000, 10);
+await page.keyboard.press('ArrowDown');
+await page.keyboard.press('ArrowDown');  // Text speed, Captions, Read aloud
+await page.keyboard.press('ArrowRight');
+await sleep(300);
+await page.keyboard.press('F1');
+const closed = await until(async () => differing(await canvasPixels(), title3) === 0, 10);
+const f1 = await page.evaluate(() => f1);
 await page.evaluate((file) => new Promise((done, fail) => {
   FS.unlink(file);  // no save, so START begins a new game
   FS.syncfs(false, (err) => (err ? fail(String(err)) : done()));
 }), SAVEFILE);
-await page.click('#settings');
-await page.select('#read_aloud', 'on');
-await page.select('#text_speed', 'instant');
-await page.evaluate(() => localStorage.setItem('orlena.captions', 'on\nkey_act = q'));
+check('F1 opens and closes the settings screen, and the browser keeps F1 to itself',
+  opened && closed && f1.length === 2 && f1.every((p) => p),
+  `opened ${!!opened}, closed ${!!closed}, F1 default prevented: ${JSON.stringify(f1)}`);
 r = await loadTitle(title2, () => page.reload({ waitUntil: 'load' }));
-const ini = await page.evaluate((file) => (FS.analyzePath(file).exists ? FS.readFile(file, { encoding: 'utf8' }) : null),
-  SETTINGSFILE);
+const ini = await readini();
+check('a change on the settings screen outlasts a reload, and only it is written',
+  ini === 'text_speed = instant\nread_aloud = on\n', `settings file ${JSON.stringify(ini)}`);
+
+// 6b. The screen shows no row for what a page cannot do (the window's own options): each row
+// is read aloud as the highlight reaches it.
+await page.evaluate(() => { spoken.length = 0; });
+await page.keyboard.press('F1');
+for (let i = 0; i < 40; i++) await page.keyboard.press('ArrowDown');
+await sleep(500);
+await page.keyboard.press('Escape');
+await until(async () => differing(await canvasPixels(), title2) === 0, 10);
+const rows = await page.evaluate(() => spoken.map((u) => u.text));
+const windowrows = rows.filter((t) => /^(Full screen|Window scale|Integer scaling|Vertical sync)/.test(t));
+check('the settings screen in the page has no rows for the window',
+  windowrows.length === 0 && rows.some((t) => t.startsWith('Volume')) && rows.some((t) => t.startsWith('High contrast')),
+  `rows read: ${JSON.stringify(rows)}`);
+
 await page.keyboard.press('z');
 const said = await until(() => page.evaluate((words) => spoken.find((u) => u.text.includes(words)), FIRSTBOX),
   60);
 const complaints = printed.filter((l) => l.includes('not understood') || l.includes('read aloud is off'));
 const voiced = said && Math.abs(said.pitch - JEFF.pitch / 50) < 1e-6 && Math.abs(said.rate - JEFF.rate / 175) < 1e-6;
-check('read aloud chosen on the panel speaks a new game\'s first box',
+check('read aloud chosen on the settings screen speaks a new game\'s first box after a reload',
   r.same && said && voiced && complaints.length === 0,
   `title ${r.same ? 'shown' : `differs by ${r.last} pixels`}, said ${JSON.stringify(said) || 'nothing like the box'} ` +
   `(all: ${JSON.stringify(await page.evaluate(() => spoken))}), complaints: ${complaints.join(' | ') || 'none'}`);
-check('only the panel\'s names and values reach the settings file',
-  (ini || '').trim().split('\n').sort().join('|') === 'read_aloud = on|text_speed = instant',
-  `settings file ${JSON.stringify(ini)}`);
 
 // 7. After these visits the service worker keeps the game: with the network off a reload
 // still shows the title, knows the save, and CONTINUE plays on from it.
@@ -239,6 +262,36 @@ check('offline, a reload plays from the kept copy and keeps the save',
   controlled && r.same && offlinestate === 200 && begun,
   `worker in control ${!!controlled}, title ${r.same ? 'shown' : `differs by ${r.last} pixels`}, ` +
   `save read as ${offlinestate}, CONTINUE ${begun ? 'played on' : 'did not play'}`);
+
+// 7a. The music streams in after the start. A first visit whose title theme is held back
+// waits for it after the intro and says so, then shows the title as soon as it comes: a sound
+// asked for before it arrived is played, late, never lost.
+{
+  const fresh = await browser.createBrowserContext();
+  const latepage = await fresh.newPage();
+  await latepage.setViewport({ width: 800, height: 600 });
+  latepage.on('pageerror', (e) => pageErrors.push(String(e)));
+  await latepage.setRequestInterception(true);
+  let letgo;
+  const heldback = new Promise((resolve) => { letgo = resolve; });
+  latepage.on('request', async (request) => {
+    if (request.url().endsWith('/sound/0.ogg')) await heldback;
+    request.continue();
+  });
+  await latepage.goto(url, { waitUntil: 'load' });
+  const statusof = () => latepage.evaluate(() => document.getElementById('statustext').textContent);
+  const waiting = await until(async () => (await statusof()).startsWith('Waiting for the music'), 30);
+  await sleep(1000);
+  const notitle = differing(await pixelsOf(latepage), title2);
+  letgo();
+  const titled = await until(async () => differing(await pixelsOf(latepage), title2) === 0, 30);
+  const after = await statusof();
+  check('the title waits for its music when it has not arrived, and shows once it has',
+    waiting && notitle > 0 && titled && after === '',
+    `waiting said ${!!waiting}, ${notitle} pixels from the title while held, title ${titled ? 'shown' : 'not shown'} ` +
+    `after, status now ${JSON.stringify(after)}`);
+  await fresh.close();
+}
 
 // 8. Nothing went wrong in the page.
 check('no uncaught error in the page', pageErrors.length === 0, pageErrors.join(' | '));
