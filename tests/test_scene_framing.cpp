@@ -24,6 +24,7 @@ const Scene scenes[] = {
     {"the door scene", 1, "opening", 3, 140, 45},
     {"the prisoner", 700, "second day", 8, 711, 51},
     {"the husband by the lake", 2600, "final room", 4, 2700, 50},
+    {"the husband on the grounds", 2400, "fifth day", 6, 2500, 50},
 };
 
 const ChapterPlay& chapterof(const char* name) {
@@ -103,6 +104,7 @@ TEST_F(SceneFraming, TheFigureIsInTheMiddleHalfFromEveryWayIn) {
     ASSERT_TRUE(reach(first, s));
     std::vector<Start> starts = startsaround(s.trigger);
     ASSERT_FALSE(starts.empty()) << "no way onto the trigger";
+    std::printf("%s: %zu ways in\n", s.name, starts.size());
     for (const Start& st : starts)
       for (double off : {-0.3, 0.0, 0.3}) {
         std::string from = "from (" + std::to_string(st.from.x) + ", " + std::to_string(st.from.y) +
