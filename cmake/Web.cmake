@@ -1,12 +1,15 @@
-# The browser build (emcmake, see tools/web.sh): the game alone, on Emscripten's SDL 1.2 and
-# OpenAL, with libpng and libsndfile built for the web into ORLENA_WEB_PREFIX. No tests or tools.
+# The browser build (emcmake, see tools/web.sh): the game alone, on the page's canvas through
+# Emscripten's html5.h and on its OpenAL, with libpng and libsndfile built for the web into
+# ORLENA_WEB_PREFIX. No tests or tools.
 set(ORLENA_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
   "Where tools/web/deps.sh put the libraries built for the web")
 # The data is packed at the installed place, so the save goes to the user's folder, which the
 # page keeps in the browser's storage.
 set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "" FORCE)
 set(WEB_DATADIR /usr/share/games/orlena)
-set(WEB_FLAGS -O2 -sUSE_SDL=1)
+set(WEB_FLAGS -O2)
+# The canvas takes its pixels' bytes red first: the drawing writes them so.
+set(WEB_DEFINES ORLENA_CANVAS_RGBA)
 # The renderer's SSE2 passes as WebAssembly SIMD, through Emscripten's SSE2 headers: off until
 # measured faster (tools/web/bench.sh with a build of each).
 option(ORLENA_WEB_SIMD "Build the SSE2 passes as WebAssembly SIMD" OFF)
@@ -25,6 +28,7 @@ file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
 list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/shell/main\\.cpp$")
 list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/gfx/platform_sdl2\\.cpp$")
 add_library(orlenacore STATIC ${CORE_SOURCES})
+target_compile_definitions(orlenacore PRIVATE ${WEB_DEFINES})
 target_include_directories(orlenacore PUBLIC src PRIVATE ${ORLENA_WEB_PREFIX}/include)
 target_compile_options(orlenacore PRIVATE ${WEB_FLAGS})
 target_link_libraries(orlenacore PUBLIC soundlib)
@@ -66,11 +70,12 @@ file(WRITE ${CMAKE_BINARY_DIR}/late.json.new
 configure_file(${CMAKE_BINARY_DIR}/late.json.new ${CMAKE_BINARY_DIR}/late.json COPYONLY)
 set(WEB_LIBS -L${ORLENA_WEB_PREFIX}/lib -lsndfile -lFLAC -lvorbisenc -lvorbis -lopus -logg
   -lpng16 -lz -lopenal)
-# The game's loop blocks and sleeps in SDL_Delay: Asyncify turns each sleep into a return
-# to the browser.
-set(WEB_LINK ${WEB_FLAGS} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=1
+# The game's loop blocks and sleeps in the page's sleep (sleep.js): Asyncify turns each sleep
+# into a return to the browser.
+set(WEB_ASYNC -sASYNCIFY "-sASYNCIFY_IMPORTS=['orlena_sleep']" -sASYNCIFY_STACK_SIZE=65536
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/tools/web/sleep.js")
+set(WEB_LINK ${WEB_FLAGS} ${WEB_ASYNC} -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=1)
 target_link_libraries(orlena PRIVATE orlenacore ${WEB_LIBS} -lidbfs.js)
 target_link_options(orlena PRIVATE ${WEB_LINK}
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
@@ -112,3 +117,18 @@ endforeach()
 foreach(t orlena framebench storyplay)
   set_property(TARGET ${t} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/sleep.js)
 endforeach()
+# The renderer against its plain reference, as the browser build compiles it, run by node on
+# the repository itself (tools/web/oracle.sh): the passes' WebAssembly must draw every pixel
+# the reference draws.
+set(GTEST_DIR /usr/src/googletest/googletest)
+add_executable(test_render_oracle EXCLUDE_FROM_ALL tests/test_render_oracle.cpp tests/testutil.cpp
+  ${GTEST_DIR}/src/gtest-all.cc ${GTEST_DIR}/src/gtest_main.cc)
+target_include_directories(test_render_oracle PRIVATE tests tools/common ${GTEST_DIR}/include
+  ${GTEST_DIR})
+target_compile_options(test_render_oracle PRIVATE ${WEB_FLAGS})
+target_compile_definitions(test_render_oracle PRIVATE ORLENA_BUILD_DIR="${CMAKE_BINARY_DIR}"
+  ORLENA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_libraries(test_render_oracle PRIVATE orlenacore ${WEB_LIBS})
+target_link_options(test_render_oracle PRIVATE ${WEB_FLAGS} -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=1 ${WEB_ASYNC}
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/tools/web/nodefsync.js")

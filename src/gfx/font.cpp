@@ -56,8 +56,8 @@ void drawLetter(unsigned char n, int x, int y, const ColorRGB& colour, bool bg,
   // A letter wholly on screen is written straight from its rows; one at an edge is clipped
   // pixel by pixel below.
   if (canvas.pixels && x >= 0 && y >= 0 && x + 16 <= 2 * w && y + 16 <= 2 * h) {
-    const uint32_t fg = RGBtoINT(colour);
-    const uint32_t back = RGBtoINT(bgcolour);
+    const uint32_t fg = canvasOfRGB(RGBtoINT(colour));
+    const uint32_t back = canvasOfRGB(RGBtoINT(bgcolour));
     const size_t pitch = size_t(canvas.pitch);
     uint32_t* row = canvas.pixels + size_t(y) * pitch + x;
 #if defined(__SSE2__)

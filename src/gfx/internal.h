@@ -16,6 +16,21 @@ struct Canvas {
 };
 extern Canvas canvas;
 
+// A colour as the canvas holds it, and back. Natively that is 0xRRGGBB itself. The browser's
+// canvas takes its bytes red first, opaque (ORLENA_CANVAS_RGBA), so everything drawn there is
+// written in that order once and the page shows the pixels as they are.
+#ifdef ORLENA_CANVAS_RGBA
+inline uint32_t canvasOfRGB(uint32_t rgb) {
+  return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+inline uint32_t rgbOfCanvas(uint32_t p) {
+  return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+}
+#else
+inline uint32_t canvasOfRGB(uint32_t rgb) { return rgb; }
+inline uint32_t rgbOfCanvas(uint32_t p) { return p & 0xFFFFFF; }
+#endif
+
 // One input event in the game's own terms. Key events carry a gfx key; pad events the pad key
 // of the button pressed, or a stick's axis (0 x, 1 y) and value, or the old hat's bits.
 enum EventType : uint8_t {

@@ -1,123 +1,215 @@
-// The browser back end over Emscripten's SDL 1.2: the canvas, its keys and pad, the clock.
-#include <SDL.h>
+// The browser back end: the page's canvas, its keys and the Gamepad API, the clock.
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 #include "gfx/internal.h"
 
-// Emscripten's SDL keeps SDL 1.2's key state call but its headers no longer declare it.
-extern "C" Uint8* SDL_GetKeyState(int* numkeys);
+// The page's sleep (tools/web/sleep.js): a return to the browser until the time is up.
+extern "C" void orlena_sleep(uint32_t ms);
+
+// Shows the pixels on the page's canvas, whose bytes they already hold in its order. The
+// ImageData lies over the program's memory, so the browser's own copy is the only one; it is
+// made again when that memory grows and moves.
+EM_JS(void, webshow, (const void* pixels, int width, int height), {
+  const canvas = Module['canvas'];
+  if (!canvas) return;  // node, with no page
+  let shown = Module['orlenaShown'];
+  if (!shown || shown.data.buffer !== HEAPU8.buffer || shown.data.byteOffset !== pixels) {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    shown = new ImageData(bytes, width, height);
+    Module['orlenaShown'] = shown;
+    Module['orlenaContext'] = canvas.getContext('2d');
+  }
+  Module['orlenaContext'].putImageData(shown, 0, 0);
+});
+
+EM_JS(void, websize, (int width, int height), {
+  const canvas = Module['canvas'];
+  if (canvas.width !== width) canvas.width = width;
+  if (canvas.height !== height) canvas.height = height;
+});
+
+EM_JS(int, webonpage, (), { return typeof document !== 'undefined' && !!Module['canvas']; });
+
+EM_JS(void, webtitle, (const char* title), { document.title = UTF8ToString(title); });
 
 namespace gfx {
 namespace platform {
 
-// Emscripten's SDL numbers a key without a character as its SDL 2 scan code plus 1024.
-enum WebSym {
-  WEB_UP = 1106, WEB_DOWN = 1105, WEB_LEFT = 1104, WEB_RIGHT = 1103,
-  WEB_LSHIFT = 1249, WEB_RSHIFT = 1253, WEB_LCTRL = 1248, WEB_RCTRL = 1252,
-  WEB_LALT = 1250, WEB_RALT = 1254, WEB_F1 = 1082,
-};
+static const char* const CANVAS = "#screen";
 
-static const int syms[KEY_PAD_UP] = {
-  WEB_UP, WEB_DOWN, WEB_LEFT, WEB_RIGHT, SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_TAB,
-  SDLK_BACKSPACE, WEB_LSHIFT, WEB_RSHIFT, WEB_LCTRL, WEB_RCTRL, WEB_LALT, WEB_RALT,
-  SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g, SDLK_h, SDLK_i, SDLK_j, SDLK_k, SDLK_l,
-  SDLK_m, SDLK_n, SDLK_o, SDLK_p, SDLK_q, SDLK_r, SDLK_s, SDLK_t, SDLK_u, SDLK_v, SDLK_w, SDLK_x,
-  SDLK_y, SDLK_z,
-  SDLK_0, SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_5, SDLK_6, SDLK_7, SDLK_8, SDLK_9, WEB_F1,
-};
-static_assert(sizeof(syms) / sizeof(syms[0]) == KEY_PAD_UP, "one sym per keyboard key");
+// ---- Keys -------------------------------------------------------------------------------
 
-static int keyfromsym(int sym) {
+// The browser's key codes (KeyboardEvent.keyCode); a modifier is told left from right by its
+// location (1 left, 2 right). The page's own key events for the touch controls carry keyCode.
+struct WebKey { unsigned long code, location; };
+static const WebKey webkeys[KEY_PAD_UP] = {
+  {38, 0}, {40, 0}, {37, 0}, {39, 0}, {32, 0}, {13, 0}, {27, 0}, {9, 0},
+  {8, 0}, {16, 1}, {16, 2}, {17, 1}, {17, 2}, {18, 1}, {18, 2},
+  {65, 0}, {66, 0}, {67, 0}, {68, 0}, {69, 0}, {70, 0}, {71, 0}, {72, 0}, {73, 0}, {74, 0},
+  {75, 0}, {76, 0}, {77, 0}, {78, 0}, {79, 0}, {80, 0}, {81, 0}, {82, 0}, {83, 0}, {84, 0},
+  {85, 0}, {86, 0}, {87, 0}, {88, 0}, {89, 0}, {90, 0},
+  {48, 0}, {49, 0}, {50, 0}, {51, 0}, {52, 0}, {53, 0}, {54, 0}, {55, 0}, {56, 0}, {57, 0},
+  {112, 0},
+};
+static_assert(sizeof(webkeys) / sizeof(webkeys[0]) == KEY_PAD_UP, "one code per keyboard key");
+
+static int keyfromweb(unsigned long code, unsigned long location) {
+  // A modifier of no stated side (a made-up event) is the left one.
+  if ((code == 16 || code == 17 || code == 18) && location != 2) location = 1;
   for (int k = 0; k < KEY_PAD_UP; k++)
-    if (syms[k] == sym) return k;
+    if (webkeys[k].code == code && (webkeys[k].location == 0 || webkeys[k].location == location))
+      return k;
   return KEY_UNKNOWN;
 }
 
-// keyboard[] follows SDL's key state key by key, only where it changed, so a key held
-// through setKeyHeld stays held until the real key moves.
-static uint8_t lastsdl[KEY_PAD_UP];
+static std::deque<Event> queue;
+
+// The real keys as the page last said; keyboard[] follows them key by key, only where they
+// changed, so a key held through setKeyHeld stays held until the real key moves.
+static uint8_t realheld[KEY_PAD_UP];
+static uint8_t lastreal[KEY_PAD_UP];
 
 static void followkeyboard() {
-  int count = 0;
-  const Uint8* state = SDL_GetKeyState(&count);
-  // Emscripten's SDL leaves the count unset here; its state array holds every code below 2^16.
-  if (count <= 0) count = 0x10000;
+  for (int k = 0; k < KEY_PAD_UP; k++)
+    if (realheld[k] != lastreal[k]) keyboard[k] = lastreal[k] = realheld[k];
+}
+
+static EM_BOOL onkey(int type, const EmscriptenKeyboardEvent* k, void*) {
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  const int key = keyfromweb(k->keyCode, k->location);
+  // The keys that mean something to the browser (scrolling, leaving the canvas, help) are the
+  // game's while the canvas has the focus; letters and digits are left to the page.
+  const bool ours = key != KEY_UNKNOWN && (key < KEY_A || key == KEY_F1) &&
+                    !k->ctrlKey && !k->metaKey;
+  if (down && k->repeat) return ours;  // a held key's repeat is never a new press
+  if (key != KEY_UNKNOWN) realheld[key] = down;
+  Event e;
+  e.type = down ? EVENT_KEYDOWN : EVENT_KEYUP;
+  e.key = key;
+  e.down = down;
+  queue.push_back(e);
+  return ours;
+}
+
+// Keys held when the canvas loses the focus never see their release: they are let go here.
+static EM_BOOL onblur(int, const EmscriptenFocusEvent*, void*) {
   for (int k = 0; k < KEY_PAD_UP; k++) {
-    const uint8_t now = syms[k] < count ? state[syms[k]] : 0;
-    if (now != lastsdl[k]) keyboard[k] = lastsdl[k] = now;
+    if (!realheld[k]) continue;
+    realheld[k] = 0;
+    Event e;
+    e.type = EVENT_KEYUP;
+    e.key = k;
+    queue.push_back(e);
+  }
+  return false;
+}
+
+// ---- Pads -------------------------------------------------------------------------------
+
+// The first pad connected drives the game. The Gamepad API's standard layout numbers its
+// buttons by place: 0 south, 1 east, 2 west, 3 north, 8 Back, 9 Start, 12-15 the d-pad, 16
+// the guide button.
+static const struct { int button, padkey; } padbuttons[] = {
+  {0, KEY_PAD_SOUTH}, {1, KEY_PAD_EAST}, {2, KEY_PAD_WEST}, {3, KEY_PAD_NORTH},
+  {8, KEY_PAD_BACK}, {9, KEY_PAD_START}, {16, KEY_PAD_GUIDE},
+  {12, KEY_PAD_UP}, {13, KEY_PAD_DOWN}, {14, KEY_PAD_LEFT}, {15, KEY_PAD_RIGHT},
+};
+static long padindex = -1;
+static bool padheld[sizeof(padbuttons) / sizeof(padbuttons[0])];
+static int padaxis[2];
+static bool padsupported = true;
+
+static void samplepad() {
+  if (!padsupported) return;
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
+    padsupported = false;
+    return;
+  }
+  const int count = emscripten_get_num_gamepads();
+  EmscriptenGamepadEvent g;
+  const bool gone = padindex >= 0 &&
+      (padindex >= count ||
+       emscripten_get_gamepad_status(int(padindex), &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected);
+  if (gone) {
+    padindex = -1;
+    std::memset(padheld, 0, sizeof padheld);
+    padaxis[0] = padaxis[1] = 0;
+    Event e;
+    e.type = EVENT_PADGONE;
+    queue.push_back(e);
+  }
+  for (int i = 0; padindex < 0 && i < count; i++)
+    if (emscripten_get_gamepad_status(i, &g) == EMSCRIPTEN_RESULT_SUCCESS && g.connected)
+      padindex = i;
+  if (padindex < 0) return;
+  for (size_t b = 0; b < sizeof(padbuttons) / sizeof(padbuttons[0]); b++) {
+    const int n = padbuttons[b].button;
+    const bool down = n < g.numButtons && g.digitalButton[n];
+    if (down == padheld[b]) continue;
+    padheld[b] = down;
+    Event e;
+    e.type = EVENT_PADBUTTON;
+    e.key = padbuttons[b].padkey;
+    e.down = down;
+    queue.push_back(e);
+  }
+  for (int a = 0; a < 2; a++) {
+    const double v = a < g.numAxes ? g.axis[a] : 0;
+    const int value = int(std::lround((v < -1 ? -1 : v > 1 ? 1 : v) * 32767));
+    if (value == padaxis[a]) continue;
+    padaxis[a] = value;
+    Event e;
+    e.type = EVENT_PADAXIS;
+    e.axis = a;
+    e.value = value;
+    queue.push_back(e);
   }
 }
 
-// The browser's pad as SDL 1.2 numbers it: buttons 0, 1, 3, 6 and 7 are south, east, north,
-// Back and Start.
-static int padkeyofbutton(int button) {
-  switch (button) {
-    case 0: return KEY_PAD_SOUTH;
-    case 1: return KEY_PAD_EAST;
-    case 3: return KEY_PAD_NORTH;
-    case 6: return KEY_PAD_BACK;
-    case 7: return KEY_PAD_START;
-    default: return KEY_UNKNOWN;
-  }
-}
+// ---- The display ------------------------------------------------------------------------
 
-static SDL_Surface* scr = nullptr;
+static std::vector<uint32_t> pixels;
+static double started = 0;
 
-bool start(std::string& error) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (SDL_Init(0xFFFF) < 0) {
-    error = SDL_GetError();
-    return false;
-  }
-  std::atexit(SDL_Quit);
+bool start(std::string&) {
+  started = emscripten_get_now();
   return true;
 }
 
-bool openDisplay(bool, int, const std::string& title, std::string& error) {
-  // The page scales the canvas; the screen stays locked so its pixels are ours to write.
-  scr = SDL_SetVideoMode(2 * w, 2 * h, 32, SDL_SWSURFACE);
-  if (!scr) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_LockSurface(scr);
-  canvas.pixels = static_cast<uint32_t*>(scr->pixels);
-  canvas.pitch = scr->pitch / 4;
-  SDL_WM_SetCaption(title.c_str(), nullptr);
-  SDL_ShowCursor(SDL_DISABLE);
-  if (SDL_NumJoysticks() > 0 && SDL_JoystickOpen(0)) SDL_JoystickEventState(SDL_ENABLE);
+bool openDisplay(bool, int, const std::string& title, std::string&) {
+  // The page scales the canvas; its backing store is the picture's own size.
+  pixels.assign(size_t(2 * w) * size_t(2 * h), 0xFF000000u);
+  canvas.pixels = pixels.data();
+  canvas.pitch = 2 * w;
+  if (!webonpage()) return true;  // node runs the renderer's checks with no page
+  websize(2 * w, 2 * h);
+  webtitle(title.c_str());
+  emscripten_set_keydown_callback(CANVAS, nullptr, true, onkey);
+  emscripten_set_keyup_callback(CANVAS, nullptr, true, onkey);
+  emscripten_set_blur_callback(CANVAS, nullptr, true, onblur);
   return true;
 }
 
 bool setFullscreen(bool, int) { return false; }  // the page already fills the browser's window
 
-// Emscripten's SDL shows the locked screen on unlock, reading each pixel's bytes in canvas
-// order (red first); ours hold 0xRRGGBB, so red and blue trade places around the copy. The
-// page sets Module.screenIsReadOnly, so locking again keeps our pixels instead of the canvas's.
-static void swapRedBlue() {
-  uint32_t* p = static_cast<uint32_t*>(scr->pixels);
-  for (size_t i = 0, n = size_t(scr->pitch / 4) * size_t(scr->h); i < n; i++)
-    p[i] = ((p[i] & 0xFF) << 16) | (p[i] & 0xFF00) | ((p[i] >> 16) & 0xFF);
-}
-
 void present() {
-  swapRedBlue();
-  SDL_UnlockSurface(scr);
-  SDL_LockSurface(scr);
-  swapRedBlue();
+  if (!pixels.empty()) webshow(pixels.data(), 2 * w, 2 * h);
 }
 
 void shownSize(int& width, int& height) {
-  width = scr ? scr->w : 0;
-  height = scr ? scr->h : 0;
+  width = pixels.empty() ? 0 : 2 * w;
+  height = pixels.empty() ? 0 : 2 * h;
 }
 
 uint32_t shownPixel(int x, int y) {
-  if (!scr || x < 0 || y < 0 || x >= scr->w || y >= scr->h) return 0;
-  return static_cast<uint32_t*>(scr->pixels)[y * (scr->pitch / 4) + x] & 0xFFFFFF;
+  if (pixels.empty() || x < 0 || y < 0 || x >= 2 * w || y >= 2 * h) return 0;
+  return rgbOfCanvas(pixels[size_t(y) * size_t(2 * w) + size_t(x)]);
 }
 
 void displaySize(int& width, int& height) { width = height = 0; }
@@ -126,22 +218,18 @@ void setVsync(bool) {}  // the browser paces its own frames
 void setPresentPath(PresentPath) {}
 PresentPath presentPath() { return PRESENT_SURFACE; }
 
-void pushEvent(const Event& e) {
-  SDL_Event s{};
-  s.type = SDL_USEREVENT;
-  s.user.code = e.type;
-  s.user.data1 = reinterpret_cast<void*>(intptr_t(e.key + 1) * 2 + intptr_t(e.down));
-  s.user.data2 = reinterpret_cast<void*>(intptr_t(e.axis) * 65536 + intptr_t(e.value + 32768));
-  SDL_PushEvent(&s);
-}
+// ---- Events -----------------------------------------------------------------------------
 
+void pushEvent(const Event& e) { queue.push_back(e); }
+
+// As the page's keys come: a repeat is dropped, and the held keys are the real keys' alone.
 void pushKey(int key, bool down, bool repeat) {
-  if (repeat) return;  // Emscripten's SDL 1.2 sends no repeats
-  SDL_Event s{};
-  s.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  s.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  s.key.keysym.sym = SDLKey(key >= 0 && key < KEY_PAD_UP ? syms[key] : SDLK_UNKNOWN);
-  SDL_PushEvent(&s);
+  if (repeat) return;
+  Event e;
+  e.type = down ? EVENT_KEYDOWN : EVENT_KEYUP;
+  e.key = key >= 0 && key < KEY_PAD_UP ? key : KEY_UNKNOWN;
+  e.down = down;
+  queue.push_back(e);
 }
 
 // No pad of our own making in the browser.
@@ -150,61 +238,21 @@ void testPadButton(int, int, bool) {}
 void testPadAxis(int, int, int) {}
 void detachTestPad(int) {}
 
-static void translate(const SDL_Event& s, Event& e) {
-  e = Event();
-  switch (s.type) {
-    case SDL_QUIT: e.type = EVENT_QUIT; break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      e.type = s.type == SDL_KEYDOWN ? EVENT_KEYDOWN : EVENT_KEYUP;
-      e.key = keyfromsym(s.key.keysym.sym);
-      e.down = s.type == SDL_KEYDOWN;
-      break;
-    case SDL_JOYHATMOTION:
-      if (s.jhat.hat == 0) {
-        e.type = EVENT_PADHAT;
-        e.value = s.jhat.value;
-      }
-      break;
-    case SDL_JOYAXISMOTION:
-      e.type = EVENT_PADAXIS;
-      e.axis = s.jaxis.axis;
-      e.value = s.jaxis.value;
-      break;
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-      if (padkeyofbutton(s.jbutton.button) != KEY_UNKNOWN) {
-        e.type = EVENT_PADBUTTON;
-        e.key = padkeyofbutton(s.jbutton.button);
-        e.down = s.type == SDL_JOYBUTTONDOWN;
-      }
-      break;
-    case SDL_USEREVENT: {
-      const intptr_t a = reinterpret_cast<intptr_t>(s.user.data1);
-      const intptr_t b = reinterpret_cast<intptr_t>(s.user.data2);
-      e.type = EventType(s.user.code);
-      e.key = int(a / 2) - 1;
-      e.down = a & 1;
-      e.axis = int(b / 65536);
-      e.value = int(b % 65536) - 32768;
-      break;
-    }
-    default: break;
-  }
-}
-
 bool pollEvent(Event& e) {
-  SDL_Event s;
-  const bool got = SDL_PollEvent(&s);
+  if (queue.empty()) samplepad();
   followkeyboard();
-  if (got) translate(s, e);
-  return got;
+  if (queue.empty()) return false;
+  e = queue.front();
+  queue.pop_front();
+  return true;
 }
 
-void quit() { SDL_Quit(); }
+void quit() {}
 
-uint32_t ticks() { return SDL_GetTicks(); }
-void sleep(uint32_t ms) { SDL_Delay(ms); }
+// ---- The clock --------------------------------------------------------------------------
+
+uint32_t ticks() { return uint32_t(emscripten_get_now() - started); }
+void sleep(uint32_t ms) { orlena_sleep(ms); }
 
 }  // namespace platform
 }  // namespace gfx

@@ -128,12 +128,25 @@ static void fillcanvas(int x0, int y0, int x1, int y1, uint32_t pixel) {
 }
 
 void cls(const ColorRGB& colour) {
-  fillcanvas(0, 0, 2 * w, 2 * h, RGBtoINT(colour));
+  fillcanvas(0, 0, 2 * w, 2 * h, canvasOfRGB(RGBtoINT(colour)));
 }
 
 // The doubling reads the column-major buffer in small squares and turns each into rows, so
 // every canvas pixel is written once, with whole-register stores, and no row is read back.
 #if defined(__SSE2__)
+// Four pixels as the canvas holds them (canvasOfRGB).
+static inline __m128i canvasof4(__m128i p) {
+#if defined(ORLENA_CANVAS_RGBA)
+  const __m128i green = _mm_set1_epi32(0xFF00), low = _mm_set1_epi32(0xFF);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i redblue = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16),
+                                       _mm_and_si128(_mm_srli_epi32(p, 16), low));
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(p, green), opaque), redblue);
+#else
+  return p;
+#endif
+}
+
 // Four columns by four rows: each row of the square, every pixel twice, onto both canvas rows.
 static void doublesquares4(const uint32_t* buffer, uint32_t* pixels, size_t pitch) {
   for (int y0 = 0; y0 < h; y0 += 4)
@@ -149,8 +162,9 @@ static void doublesquares4(const uint32_t* buffer, uint32_t* pixels, size_t pitc
                                _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)};
       uint32_t* to = pixels + 2 * size_t(y0) * pitch + 2 * x0;
       for (int k = 0; k < 4; k++, to += 2 * pitch) {
-        const __m128i left = _mm_unpacklo_epi32(rows[k], rows[k]);
-        const __m128i right = _mm_unpackhi_epi32(rows[k], rows[k]);
+        const __m128i row = canvasof4(rows[k]);
+        const __m128i left = _mm_unpacklo_epi32(row, row);
+        const __m128i right = _mm_unpackhi_epi32(row, row);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), left);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), right);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + pitch), left);
@@ -212,12 +226,12 @@ void drawBuffer(const uint32_t* buffer) {
 #endif
   for (int y = 0; y < h; y++) {
     uint32_t* row = canvas.pixels + 2 * size_t(y) * pitch;
-    for (int x = 0; x < w; x++) row[2 * x] = row[2 * x + 1] = buffer[x * h + y];
+    for (int x = 0; x < w; x++) row[2 * x] = row[2 * x + 1] = canvasOfRGB(buffer[x * h + y]);
     std::memcpy(row + pitch, row, 8 * size_t(w));
   }
 }
 
-static uint32_t mapcolour(const ColorRGB& c) { return RGBtoINT(c); }
+static uint32_t mapcolour(const ColorRGB& c) { return canvasOfRGB(RGBtoINT(c)); }
 
 static void putpixel(int x, int y, uint32_t c) { canvas.pixels[y * canvas.pitch + x] = c; }
 
@@ -228,7 +242,7 @@ void pset(int x, int y, const ColorRGB& colour) {
 
 uint32_t pixelAt(int x, int y) {
   if (!canvas.pixels || x < 0 || y < 0 || x >= 2 * w || y >= 2 * h) return 0;
-  return canvas.pixels[y * canvas.pitch + x] & 0xFFFFFF;
+  return rgbOfCanvas(canvas.pixels[y * canvas.pitch + x]);
 }
 
 bool saveScreen(const std::string& filename) {

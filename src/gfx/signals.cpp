@@ -1,10 +1,10 @@
 // Noting SIGTERM and SIGINT for the loops, and ending by them.
 #include "gfx/signals.h"
 
-#include <SDL.h>
-
 #include <csignal>
 #include <cstdlib>
+
+#include "gfx/internal.h"
 
 namespace gfx {
 
@@ -24,7 +24,7 @@ int stopSignal() { return caught; }
 
 void endBySignal() {
   int signal = caught ? caught : SIGTERM;
-  SDL_Quit();
+  platform::quit();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
   std::_Exit(128 + signal);  // not reached: the default action ends the process

@@ -8,7 +8,7 @@ namespace gfx {
 // ask stopSignal where they ask for quit.
 void catchStopSignals();
 int stopSignal();  // the signal caught, or 0
-// Shuts SDL down and ends the process by the same signal, so whoever sent it sees it worked.
+// Shuts the platform down and ends the process by the same signal, so whoever sent it sees it worked.
 [[noreturn]] void endBySignal();
 
 }  // namespace gfx

@@ -4,8 +4,8 @@
 // there; that one goes through a message to the page's own port, which is not held back.
 mergeInto(LibraryManager.library, {
   $orlenaYield: null,
-  SDL_Delay__deps: ['$Asyncify', '$orlenaYield'],
-  SDL_Delay: function (ms) {
+  orlena_sleep__deps: ['$Asyncify', '$orlenaYield'],
+  orlena_sleep: function (ms) {
     Asyncify.handleSleep((wakeUp) => {
       if (ms > 0) {
         setTimeout(wakeUp, ms);

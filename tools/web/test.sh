@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the browser version and what the checks compare it with (the native snapshot and
 # storyplay tools), serves it on a free local port and plays it in headless Chromium: against
-# the native title screens, with held keys, the page's keyboard, touch and offline, and then
+# the native title screens, with held keys, the page's keyboard, touch, pads and offline, and then
 # the whole story with the bot against the native run.
 set -e
 cd "$(dirname "$0")/../.."
@@ -47,6 +47,7 @@ serve --tests build-web/game
 cd tools/web/test
 node browser-test.mjs "$URL" "$WORK/title2.png" "$WORK/title3.png" "$WORK/opening.png"
 node touch-test.mjs "$URL"
+node pad-test.mjs "$URL"
 
 # The whole story to its end screen with the bot, natively and then in the browser: the same
 # last line, its chapters and its count of frames, means the story took the same course there.
