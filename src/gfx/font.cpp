@@ -90,7 +90,7 @@ void drawLetter(unsigned char n, int x, int y, const ColorRGB& colour, bool bg,
     return;
   }
   if (!canvas.pixels || x + 16 <= 0 || y + 16 <= 0 || x >= 2 * w || y >= 2 * h) return;
-  const uint32_t fg = RGBtoINT(colour), back = RGBtoINT(bgcolour);
+  const uint32_t fg = canvasOfRGB(RGBtoINT(colour)), back = canvasOfRGB(RGBtoINT(bgcolour));
   for (int i = 0; i < 16; i++) {
     const int row = y + i;
     if (row < 0 || row >= 2 * h) continue;
