@@ -1,6 +1,7 @@
 // The screen layer: buffer presentation, primitives' bounds, keys, colours, text boxes.
 #include <gtest/gtest.h>
 
+#include "gfx/frameclock.h"
 #include "gfx/gfx.h"
 
 namespace {
@@ -155,6 +156,20 @@ TEST(Clock, VirtualTicksMoveOnlyWhenDelayed) {
   gfx::delay(33);
   EXPECT_EQ(gfx::getTicks(), t0 + 33);
   EXPECT_DOUBLE_EQ(gfx::getTime(), (t0 + 33) / 1000.0);
+  gfx::useVirtualClock(false);
+}
+
+// The walk and the fades step by ftime - foldTime: across the millisecond clock's wrap at 2^32
+// that is still the frame's length, not minus 49 days.
+TEST(Clock, TheFrameClockStepsAcrossTheWrap) {
+  gfx::useVirtualClock(true);
+  gfx::advanceClock(0u - 20u - gfx::getTicks());  // 20 ms before the wrap
+  resetframeclock();
+  for (uint32_t step : {15u, 30u, 33u}) {
+    gfx::delay(step);
+    tickframeclock();
+    EXPECT_DOUBLE_EQ(ftime - foldTime, step) << "at tick " << gfx::getTicks();
+  }
   gfx::useVirtualClock(false);
 }
 
