@@ -3,6 +3,9 @@
 set(ORLENA_INSTALL_DATADIR share/games/orlena)
 
 install(TARGETS orlena RUNTIME DESTINATION games)
+# As Debian's own packaging strips them (lintian asks for it): they only name the compiler.
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+  --remove-section=.note \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/orlena\")")
 install(DIRECTORY data/maps data/graphics data/sound data/lang DESTINATION ${ORLENA_INSTALL_DATADIR}
   PATTERN "save.dat" EXCLUDE)
 install(FILES dist/orlena.desktop DESTINATION share/applications)

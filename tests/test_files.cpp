@@ -112,9 +112,9 @@ TEST_F(Files, LinesEndWithNewlineOrCrlfAndLongOnesAreCut) {
   }
 }
 
-// Settings and save read through the same reader; each must shrug off every hostile kind with
-// one line naming the file and the cause, and go on with the defaults.
-TEST_F(Files, HostileSettingsSaveAndMapAreNotRead) {
+// Settings, save, map and recordings read through the same reader; each must shrug off every
+// hostile kind with one line naming the file and the cause, and go on with the defaults.
+TEST_F(Files, HostileSettingsSaveMapAndRecordingAreNotRead) {
   std::string dir = scratchdir("hostile");
   std::string xdg = dir + "/config";
   fs::create_directories(xdg + "/orlena");
@@ -167,6 +167,13 @@ TEST_F(Files, HostileSettingsSaveAndMapAreNotRead) {
     EXPECT_EQ(mapWidth, 7) << "the old map stays";
     EXPECT_NE(out.find(map + " " + h.why), std::string::npos) << out;
     EXPECT_NE(out.find("error loading images\n"), std::string::npos) << out;
+
+    std::string recording = dir + "/rec-" + h.name;
+    h.make(recording);
+    err = gfx::startReplay(recording);
+    EXPECT_FALSE(gfx::replaying());
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    EXPECT_NE(err.find(recording + " " + h.why), std::string::npos) << err;
   }
   savefile = keep;
   unsetenv("XDG_CONFIG_HOME");

@@ -1,6 +1,7 @@
 // The screen layer: buffer presentation, primitives' bounds, keys, colours, text boxes.
 #include <gtest/gtest.h>
 
+#include "gfx/frameclock.h"
 #include "gfx/gfx.h"
 
 namespace {
@@ -158,6 +159,20 @@ TEST(Clock, VirtualTicksMoveOnlyWhenDelayed) {
   gfx::useVirtualClock(false);
 }
 
+// The walk and the fades step by ftime - foldTime: across the millisecond clock's wrap at 2^32
+// that is still the frame's length, not minus 49 days.
+TEST(Clock, TheFrameClockStepsAcrossTheWrap) {
+  gfx::useVirtualClock(true);
+  gfx::advanceClock(0u - 20u - gfx::getTicks());  // 20 ms before the wrap
+  resetframeclock();
+  for (uint32_t step : {15u, 30u, 33u}) {
+    gfx::delay(step);
+    tickframeclock();
+    EXPECT_DOUBLE_EQ(ftime - foldTime, step) << "at tick " << gfx::getTicks();
+  }
+  gfx::useVirtualClock(false);
+}
+
 // The box of a line: the frame's outer edge and where its glyphs land.
 struct BoxCase {
   const char* text;
@@ -196,12 +211,22 @@ TEST_F(Screen, PrintcenterGeometry) {
   }
 }
 
+// An empty text draws its outline round no letters: two logical columns at the centre, and no
+// other pixel anywhere.
 TEST_F(Screen, EmptyTextDrawsOnlyAFrame) {
   gfx::printcenter("", 100, gfx::RGB_White, -1, "");
   EXPECT_EQ(px(318, 200), 0x101010u);  // outline at logical column 159
   EXPECT_EQ(px(320, 200), 0x101010u);  // and at 160
-  EXPECT_EQ(px(316, 200), 0u);
-  EXPECT_EQ(px(322, 200), 0u);
+  int outside = 0, ink = 0;
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 640; x++) {
+      const uint32_t p = px(x, y);
+      if (p == 0) continue;
+      ink += p != 0x101010u;
+      outside += x < 318 || x > 321 || y < 198 || y > 217;
+    }
+  EXPECT_EQ(ink, 0) << "pixels of another colour than the outline";
+  EXPECT_EQ(outside, 0) << "pixels outside columns 318 to 321, rows 198 to 217";
 }
 
 TEST_F(Screen, FullBlockAndSpaceGlyphs) {

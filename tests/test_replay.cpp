@@ -256,6 +256,24 @@ TEST_F(Replay, AShortGamePlaysBackFrameForFrame) {
     ASSERT_EQ(replayed.frames[i], recorded.frames[i]) << "frame " << i << " differs";
 }
 
+// A loop that asks for input more often than the one recorded (here once more at every tick)
+// still gets each input in the frame it came in: a replay is placed by frames, not by calls.
+TEST_F(Replay, ALoopThatPollsMoreOftenStillPlaysFrameForFrame) {
+  resetprogram();
+  ASSERT_EQ(gfx::startRecording("polled.rec"), "");
+  Player live;
+  Outcome recorded = runprogram(std::ref(live));
+  ASSERT_EQ(recorded.status, 0);
+  resetprogram();
+  ASSERT_EQ(gfx::startReplay("polled.rec"), "");
+  Outcome replayed = runprogram([](uint32_t) { gfx::readKeys(); });
+  EXPECT_EQ(replayed.status, 0);
+  EXPECT_EQ(replayed.states, recorded.states);
+  ASSERT_EQ(replayed.frames.size(), recorded.frames.size());
+  for (size_t i = 0; i < recorded.frames.size(); i++)
+    ASSERT_EQ(replayed.frames[i], recorded.frames[i]) << "frame " << i << " differs";
+}
+
 TEST_F(Replay, AContinuedDayWithAQuestionPlaysBackFrameForFrame) {
   resetprogram();
   ASSERT_EQ(gfx::startRecording("question.rec"), "");
@@ -317,48 +335,66 @@ TEST_F(Replay, ARecordingOfThePreviousVersionPlaysFrameForFrame) {
   EXPECT_EQ(replayed.frames.size(), OLDFRAMES);
 }
 
-// A recording with its clock moved to start 1000 ms before the millisecond clock wraps at
-// 2^32: the intro's wait and the frames after it cross the wrap as they would any other tick.
+// A recording with its clock moved so that the millisecond clock wraps at 2^32 in the intro,
+// between two inputs of one picture (the title draws only when it changes), and in a walk:
+// the waits, the order of the inputs and the walking speed cross the wrap as any other tick.
 TEST_F(Replay, TheClockWrapsInTheMiddleOfARecording) {
   ASSERT_EQ(gfx::startRecording("unwrapped.rec"), "");
   Player live;
   Outcome recorded = runprogram(std::ref(live));
   ASSERT_EQ(recorded.status, 0);
+  struct Line { unsigned long long frame; unsigned ticks; std::string rest; };
+  std::vector<std::string> header;
+  std::vector<Line> lines;
   std::ifstream in("unwrapped.rec");
-  std::ofstream out("wrap.rec", std::ios::binary);
-  const uint32_t shift = 0u - 1000u;
-  std::string line;
-  for (int n = 1; std::getline(in, line); n++) {
-    unsigned long long frame = 0;
-    unsigned ticks = 0;
+  for (std::string text; std::getline(in, text);) {
+    Line l = {0, 0, ""};
     int used = 0;
-    if (n == 3 && std::sscanf(line.c_str(), "start %u", &ticks) == 1)
-      out << "start " << uint32_t(ticks + shift) << "\n";
-    else if (n > 3 && std::sscanf(line.c_str(), "%llu %u %n", &frame, &ticks, &used) == 2)
-      out << frame << " " << uint32_t(ticks + shift) << " " << line.substr(used) << "\n";
-    else
-      out << line << "\n";
+    if (header.size() < 3) header.push_back(text);
+    else if (std::sscanf(text.c_str(), "%llu %u %n", &l.frame, &l.ticks, &used) == 2)
+      lines.push_back({l.frame, l.ticks, text.substr(used)});
   }
-  out.close();
-  gfx::releaseKeys();
-  ASSERT_EQ(gfx::startReplay("wrap.rec"), "");
-  Outcome replayed = runprogram(nullptr);
-  EXPECT_FALSE(gfx::replayDiverged()) << "every input came at its own tick";
-  EXPECT_EQ(replayed.status, 0);
-  EXPECT_EQ(replayed.continued, recorded.continued);
-  // The first game a test program plays shows state 1 at its first step, later ones a 0 before
-  // it; that is the program's start, not the recording's, so a leading 0 is left out here.
-  auto played = [](std::vector<int> s) {
-    if (!s.empty() && s.front() == 0) s.erase(s.begin());
-    return s;
-  };
-  EXPECT_EQ(played(replayed.states), played(recorded.states));
-  EXPECT_EQ(replayed.frames.size(), recorded.frames.size());
+  ASSERT_EQ(header[2], "start 0");
+  uint32_t inframe = 0, walking = 0;  // the last tick before the wrap
+  for (size_t i = 1; i < lines.size() && !inframe; i++)
+    if (lines[i].frame == lines[i - 1].frame && lines[i].ticks > lines[i - 1].ticks)
+      inframe = lines[i - 1].ticks;
+  for (const Line& l : lines)
+    if (l.rest == "key down up") walking = l.ticks + 200;
+  ASSERT_GT(inframe, 0u) << "no picture took two inputs";
+  struct Case { const char* name; uint32_t last; };
+  for (const Case& c : {Case{"in the intro", 1000}, Case{"between two inputs of one frame", inframe},
+                        Case{"in a walk", walking}}) {
+    SCOPED_TRACE(c.name);
+    const uint32_t shift = 0u - 1u - c.last;
+    std::ofstream out("wrap.rec", std::ios::binary);
+    out << header[0] << "\n" << header[1] << "\nstart " << shift << "\n";
+    for (const Line& l : lines) out << l.frame << " " << uint32_t(l.ticks + shift) << " " << l.rest << "\n";
+    out.close();
+    gfx::releaseKeys();
+    ASSERT_EQ(gfx::startReplay("wrap.rec"), "");
+    Outcome replayed = runprogram(nullptr);
+    EXPECT_FALSE(gfx::replayDiverged()) << "every input came at its own tick";
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_EQ(replayed.continued, recorded.continued);
+    // The first game a test program plays shows state 1 at its first step, later ones a 0
+    // before it; that is the program's start, not the recording's, so a leading 0 is left out.
+    auto played = [](std::vector<int> s) {
+      if (!s.empty() && s.front() == 0) s.erase(s.begin());
+      return s;
+    };
+    EXPECT_EQ(played(replayed.states), played(recorded.states));
+    // Not the pictures: what blinks by the clock shows another phase when the clock starts
+    // elsewhere.
+    EXPECT_EQ(replayed.frames.size(), recorded.frames.size());
+  }
 }
 
 TEST_F(Replay, DamagedOrForeignFilesAreRefused) {
   const std::string head = "orlena-input\nversion 2\nstart 0\n";
   const std::string old = "orlena-input\nversion 1\nstart 100\n";
+  std::string longheld = "3 110 0 held";  // cut at the line cap, it would still read well
+  for (int i = 0; i < 1400; i++) longheld += " up";
   struct Case { const char* name; std::string text; bool good; };
   const Case cases[] = {
       {"a recording", head + "0 0 1 key down up\n3 120 0 held up z\n9 130 2 button pad_south down\n"
@@ -389,6 +425,7 @@ TEST_F(Replay, DamagedOrForeignFilesAreRefused) {
       {"two lines at the same moment", head + "5 110 0 quit\n5 110 0 other\n", false},
       {"version 1: calls out of order", old + "5 110 quit\n3 120 quit\n", false},
       {"version 1: two lines for the same call", old + "5 110 quit\n5 110 other\n", false},
+      {"a line longer than any the game writes", head + longheld + "\n", false},
       {"a whole line cut short", head + "3 110 0 key down\n", false},
   };
   for (const Case& c : cases) {

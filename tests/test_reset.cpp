@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,17 @@
 #include "testutil.h"
 
 #include <elf.h>  // last: it defines EV_NONE, which gfx.h names too
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEST_ASAN 1
+#endif
+#endif
+#if TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -167,10 +179,20 @@ using Image = std::map<std::string, std::string>;  // object and name -> bytes
 
 std::string key(const Global& g) { return g.object + " " + g.name; }
 
+// Under AddressSanitizer clang's symbol sizes take in each global's red zone: the global is
+// the bytes before the first one the sanitizer guards.
+size_t readable(const unsigned char* at, size_t size) {
+#if TEST_ASAN
+  if (const void* guarded = __asan_region_is_poisoned(const_cast<unsigned char*>(at), size))
+    return size_t(static_cast<const unsigned char*>(guarded) - at);
+#endif
+  return size;
+}
+
 Image image(const std::vector<Global>& globals) {
   Image bytes;
   for (const Global& g : globals)
-    if (g.at) bytes[key(g)] = std::string(reinterpret_cast<const char*>(g.at), g.size);
+    if (g.at) bytes[key(g)] = std::string(reinterpret_cast<const char*>(g.at), readable(g.at, g.size));
   return bytes;
 }
 
@@ -209,11 +231,15 @@ TEST(Reset, EveryGlobalComesBackAsAFreshProgramHoldsIt) {
   ASSERT_FALSE(globals.empty()) << "nm listed none of the game's globals";
   ASSERT_NO_FATAL_FAILURE(locate(globals));
   for (const Global& g : globals) EXPECT_TRUE(g.at) << g.object << ": " << g.name << " is not in the program";
+  // A stale entry shows only in gcc's objects: clang folds constant tables and scratch it can
+  // see through, so it defines fewer of the kept names, and there that is no fault.
+#if !defined(__clang__)
   for (const auto& [name, why] : KEPT) {
     bool named = false;
     for (const Global& g : globals) named |= g.name == name;
     EXPECT_TRUE(named) << "kept global " << name << " (" << why << ") is no longer defined";
   }
+#endif
 
   // Fresh, as start-up leaves it before the first game (which the reset does too).
   game.nextstate = -1;
@@ -225,8 +251,15 @@ TEST(Reset, EveryGlobalComesBackAsAFreshProgramHoldsIt) {
   resetprogram();
   const Image reset = image(globals);
 
+  // clang tags a few names gcc leaves plain (a string's "B5cxx11"): the tag is no other global.
+  auto untagged = [](std::string name) {
+    for (size_t at; (at = name.find("B5cxx11")) != std::string::npos;) name.erase(at, 7);
+    return name;
+  };
+  std::set<std::string> kept;
+  for (const auto& entry : KEPT) kept.insert(untagged(entry.first));
   for (const Global& g : globals) {
-    if (!g.at || KEPT.count(g.name)) continue;
+    if (!g.at || kept.count(untagged(g.name))) continue;
     EXPECT_TRUE(reset.at(key(g)) == fresh.at(key(g)))
         << g.object << ": " << g.name << " is not put back by its folder's reset";
   }

@@ -96,10 +96,34 @@ TEST(StopSignals, EndTheGameOnTheTitleByThatSignal) {
   }
 }
 
-// During play, in this process: the frame loop stops within a frame of the signal, and the
-// title that would follow ends at once, before it plays or loads anything.
 class PlayStop : public RenderWorld {};
 
+// The intro's wait, as the game makes it before the title: a signal 200 ms in ends it there,
+// not when its second and a half is up.
+TEST_F(PlayStop, TheIntroWaitEndsAtTheSignal) {
+  gfx::catchStopSignals();
+  ASSERT_EQ(gfx::stopSignal(), 0);
+  gfx::useVirtualClock(true);
+  static uint32_t start, signalled;
+  start = gfx::getTicks();
+  signalled = 0;
+  gfx::delayhook = [](uint32_t ticks) {
+    if (!signalled && ticks >= start + 200) {
+      signalled = ticks;
+      raise(SIGINT);
+    }
+  };
+  gfx::waitFrame(gfx::getTime(), 1.5);
+  uint32_t ended = gfx::getTicks();
+  gfx::delayhook = nullptr;
+  gfx::useVirtualClock(false);
+  EXPECT_EQ(gfx::stopSignal(), SIGINT);
+  ASSERT_GT(signalled, 0u);
+  EXPECT_LE(ended - signalled, 10u) << "ticks from the signal to the end of the wait";
+}
+
+// During play, in this process: the frame loop stops within a frame of the signal, and the
+// title that would follow ends at once, before it plays or loads anything.
 TEST_F(PlayStop, PlayEndsWithinAFrameOfTheSignal) {
   solid(1, 0x5A5A5A);
   solid(2, 0x808080);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gfx/internal.h"
+#include "gfx/signals.h"
 
 namespace gfx {
 
@@ -22,7 +23,8 @@ double getTime() {
 }
 
 // In whole ticks, so the wait ends across the clock's wrap at 2^32 ms as anywhere else. The
-// time compared is the one read before the last delay, as it always was.
+// time compared is the one read before the last delay, as it always was. A stop signal ends
+// the wait at once: the intro must not hold back a logout by its second and a half.
 void waitFrame(double oldTime, double frameDuration) {
   const uint32_t since = uint32_t(int64_t(std::llround(oldTime * 1000.0)));
   const uint32_t wait = uint32_t(std::llround(frameDuration * 1000.0));
@@ -32,7 +34,8 @@ void waitFrame(double oldTime, double frameDuration) {
   const bool asfloat = replayingVersion1();
   uint32_t time = getTicks();
   float oldstyle = float(getTime());
-  while (asfloat ? oldstyle - oldTime < frameDuration : uint32_t(time - since) < wait) {
+  while (!stopSignal() &&
+         (asfloat ? oldstyle - oldTime < frameDuration : uint32_t(time - since) < wait)) {
     time = getTicks();
     oldstyle = float(getTime());
     takeEvent(event);

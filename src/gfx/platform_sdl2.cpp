@@ -158,9 +158,6 @@ static bool maketexturepath(std::string& error) {
 bool start(std::string& error) {
   // SDL's own sound is never opened (ours goes through OpenAL).
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // The window surface is ours to fill; SDL would otherwise back it with a renderer of its own
-  // and copy each frame through it, several times slower under software X.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // Without this, a poll can end at the mark SDL leaves at the end of each pump and report an
   // empty queue while events pushed after the mark wait behind it.
@@ -179,6 +176,11 @@ bool start(std::string& error) {
       SDL_Quit();
       return false;
     }
+  // Under X the window surface is X's own image, ours to fill; SDL would otherwise back it with
+  // a renderer of its own and copy each frame through it, several times slower under software
+  // X. Wayland has no such image: there SDL's renderer is the only window surface there is,
+  // and refusing it leaves no picture at all.
+  if (driver && !SDL_strcmp(driver, "x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::atexit(SDL_Quit);
   usertype = SDL_RegisterEvents(1);
   return true;

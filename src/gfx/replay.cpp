@@ -18,10 +18,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "gfx/files.h"
 #include "gfx/gfx.h"
 #include "gfx/internal.h"
 
@@ -241,26 +241,29 @@ static bool parseline(const std::string& text, int version, Entry& out) {
   return !(in >> word);  // nothing may follow
 }
 
-// A line as read, without the carriage return an editor on another system may add.
-static bool readline(std::istream& in, std::string& line, bool& whole) {
-  if (!std::getline(in, line)) return false;
-  whole = !in.eof();
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
+// A played game writes about 0.6 MB an hour (6 lines a second); the cap leaves room for a
+// day of play and still refuses /dev/zero or a disk image named by mistake. The longest line
+// is a held-keys line, well under the line cap even with every key held.
+static const size_t RECORDINGMAX = size_t(16) << 20;
+static const size_t RECORDINGLINEMAX = 4096;
 
 std::string startReplay(const std::string& path, std::string* note) {
   stopInputFile();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read the recording " + path;
-  std::string line;
-  bool whole = true;
+  std::string bytes, why;
+  ReadResult got = readSmallFile(path, RECORDINGMAX, bytes, why);
+  if (got == READ_NOT_REGULAR || got == READ_TOO_LARGE)
+    return "the recording " + path + " " + why + "; it is not read";
+  if (got != READ_OK) return "cannot read the recording " + path;
+  // CRLF line ends are read as LF ones: splitLines drops the CR.
+  const std::vector<TextLine> lines = splitLines(bytes, RECORDINGLINEMAX);
+  const bool endsinnewline = !bytes.empty() && bytes.back() == '\n';
+  auto header = [&](size_t i) { return i < lines.size() ? lines[i].text : std::string(); };
   std::vector<Entry> read;
   unsigned start = 0;
   int version = 0;
   char extra = 0;
-  if (!readline(in, line, whole) || line != MAGIC) return path + " is not an input recording";
-  if (!readline(in, line, whole) || std::sscanf(line.c_str(), "version %d%c", &version, &extra) != 1)
+  if (lines.empty() || header(0) != MAGIC) return path + " is not an input recording";
+  if (std::sscanf(header(1).c_str(), "version %d%c", &version, &extra) != 1)
     return path + " is not an input recording";
   if (version == 1) {
     oldfile = true;
@@ -270,10 +273,11 @@ std::string startReplay(const std::string& path, std::string* note) {
     return path + " is a recording of version " + std::to_string(version) + ", which this " +
            "version of the game cannot play";
   }
-  if (!readline(in, line, whole) || std::sscanf(line.c_str(), "start %u%c", &start, &extra) != 1)
+  if (lines.size() < 3 || std::sscanf(header(2).c_str(), "start %u%c", &start, &extra) != 1)
     return path + ": line 3 is damaged";
-  for (int n = 4; readline(in, line, whole); n++) {
-    if (!whole) {
+  for (size_t i = 3; i < lines.size(); i++) {
+    const int n = lines[i].number;
+    if (i + 1 == lines.size() && !endsinnewline) {
       // Cut off while it was written: the lines before it are the recording.
       if (note)
         *note = path + " stops in the middle of line " + std::to_string(n) +
@@ -281,7 +285,8 @@ std::string startReplay(const std::string& path, std::string* note) {
       break;
     }
     Entry e;
-    if (!parseline(line, version, e) || !(read.empty() || read.back().at < e.at))
+    if (lines[i].toolong || !parseline(lines[i].text, version, e) ||
+        !(read.empty() || read.back().at < e.at))
       return path + ": line " + std::to_string(n) + " is damaged";
     read.push_back(e);
   }

@@ -13,6 +13,7 @@ static volatile std::sig_atomic_t caught = 0;
 static void note(int signal) { caught = signal; }
 
 void catchStopSignals() {
+  caught = 0;  // noting starts here
   struct sigaction action = {};
   action.sa_handler = note;
   sigemptyset(&action.sa_mask);
