@@ -300,7 +300,7 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
   steps = {{1900, [] { press(gfx::KEY_Z); }}};  // START
   for (uint32_t at = 2000; at < 12000; at += 50)
     steps.push_back({at, [&] {
-                       if (boxshown || !game.textboxon) return;
+                       if (boxshown || !game.textboxon || game.textframes < 1) return;  // drawn once
                        boxshown = true;
                        speaking = soundlib_channel_alive(speech_channel);
                      }});

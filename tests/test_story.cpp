@@ -15,6 +15,7 @@ class Story : public ::testing::Test {
   void SetUp() override {
     game = gameclass();
     game.state = 0;
+    resetplayer();  // from the start pose: a test's turns would otherwise drift the next one's heading
   }
 };
 
