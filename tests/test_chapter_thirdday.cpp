@@ -118,12 +118,17 @@ TEST_F(Play, TheScreamWaitsSixtyFramesBeforeHeHangsStill) {
   start(1337);
   game.gamemode = 1;
   addroom("torture");
-  int frames = 0;
+  ASSERT_EQ(spritecount(51), 1) << "the prisoner as he was";
+  int frames = 0, stillat = -1;
   while (game.state != 1339 && frames < 200) {
     frame();
     frames++;
+    if (stillat < 0 && spritecount(65) > 0) stillat = frames;
   }
   EXPECT_EQ(frames, 61);  // 1337 now, 1338 sixty frames later, 1339 on the one after
+  EXPECT_EQ(stillat, 61) << "he hangs still only once the scream's sixty frames are over";
+  EXPECT_EQ(spritecount(51), 0);
+  EXPECT_EQ(spritesof(65), std::vector<std::string>({"2.50,10.50"}));  // (3.5, 10.5), kept a cell west
   EXPECT_EQ(game.gamemode, 2);
 }
 

@@ -211,12 +211,22 @@ TEST_F(Screen, PrintcenterGeometry) {
   }
 }
 
+// An empty text draws its outline round no letters: two logical columns at the centre, and no
+// other pixel anywhere.
 TEST_F(Screen, EmptyTextDrawsOnlyAFrame) {
   gfx::printcenter("", 100, gfx::RGB_White, -1, "");
   EXPECT_EQ(px(318, 200), 0x101010u);  // outline at logical column 159
   EXPECT_EQ(px(320, 200), 0x101010u);  // and at 160
-  EXPECT_EQ(px(316, 200), 0u);
-  EXPECT_EQ(px(322, 200), 0u);
+  int outside = 0, ink = 0;
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 640; x++) {
+      const uint32_t p = px(x, y);
+      if (p == 0) continue;
+      ink += p != 0x101010u;
+      outside += x < 318 || x > 321 || y < 198 || y > 217;
+    }
+  EXPECT_EQ(ink, 0) << "pixels of another colour than the outline";
+  EXPECT_EQ(outside, 0) << "pixels outside columns 318 to 321, rows 198 to 217";
 }
 
 TEST_F(Screen, FullBlockAndSpaceGlyphs) {

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "audio/audio.h"
 #include "audio/readaloud.h"
+#include "gfx/gfx.h"
+#include "shell/settings.h"
+#include "shell/settingsscreen.h"
 #include "shell/shell.h"
 #include "story/game.h"
 #include "test_soundlib_util.h"
@@ -192,6 +196,82 @@ TEST_F(ReadAloud, SpeakersHaveVoicesOfDifferentPitch) {
     for (int b = a + 1; b < VOICECOUNT; b++)
       EXPECT_GE(std::fabs(12.0 * std::log2(pitch[a] / pitch[b])), 2.0) << name[a] << " and " << name[b];
   EXPECT_GT(pitch[VOICE_EMILY], 1.3 * pitch[VOICE_LORD]);
+}
+
+// The settings screen, the leave question and a story question say the highlighted item as it
+// changes; each is then the one text being said, the one before cut (as a new box cuts, above).
+TEST_F(ReadAloud, MenusAndQuestionsSayTheHighlightedItemAsItChanges) {
+  ASSERT_TRUE(readaloud_start());
+  gfx::screen(320, 240, false, "t");  // the screen and the questions draw as they go
+  setenv("XDG_CONFIG_HOME", (std::filesystem::current_path() / "config").c_str(), 1);
+  std::vector<std::string> said;
+  auto note = [&] {
+    if (said.empty() || said.back() != readaloud_heard()) said.push_back(readaloud_heard());
+  };
+  // A frame with nothing held, then one with the key held, as a press reaches each loop.
+  auto press = [&](int key, const std::function<void()>& frame) {
+    gfx::releaseKeys();
+    frame();
+    gfx::setKeyHeld(key, true);
+    frame();
+    gfx::releaseKeys();
+    for (int i = 0; i < 4; i++) frame();  // and let go, past the question's repeat delay
+    note();
+  };
+
+  settingsopen = true;
+  settingsrow = 0;
+  settingsframe();
+  note();
+  press(gfx::KEY_DOWN, settingsframe);
+  press(gfx::KEY_RIGHT, settingsframe);
+  press(gfx::KEY_LEFT, settingsframe);
+  press(gfx::KEY_UP, settingsframe);
+  settingsopen = false;
+
+  settings.leaving = LEAVE_ASK;
+  press(gfx::KEY_ESCAPE, [] {
+    gfx::readKeys();
+    if (!leaveasking) askleave();
+  });
+  press(gfx::KEY_UP, [] { leaveframe(); });
+  press(gfx::KEY_DOWN, [] { leaveframe(); });
+  press(gfx::KEY_Z, [] { if (leaveasking) leaveframe(); });
+  EXPECT_FALSE(leaveasking) << "NO played on";
+  readaloudframe();  // the walk again, with nothing to say
+  note();
+  settings.leaving = LEAVE_ESCAPE;
+
+  auto question = [] {
+    game.state = 40;  // the same state each time, so the same box
+    game.settextbox("Open the door?", VOICE_ORLENA, BOX_YESNO, 180, true);
+    game.addline("YES");
+    game.addline("NO");
+  };
+  question();
+  readaloudframe();
+  note();
+  auto answer = [] {
+    textboxinput();
+    readaloudframe();
+  };
+  press(gfx::KEY_DOWN, answer);
+  press(gfx::KEY_UP, answer);
+  closebox();
+  note();
+  question();  // asked again: said whole again, not as the answer it was left on
+  readaloudframe();
+  note();
+  unsetenv("XDG_CONFIG_HOME");
+  settings = Settings();
+  applysettings();
+
+  const std::vector<std::string> want = {
+      "Text speed: normal", "Captions: off", "Captions: on", "Captions: off", "Text speed: normal",
+      "Back to the title? no", "yes", "no", "",
+      "Open the door?, YES, NO", "no", "yes", "", "Open the door?, YES, NO",
+  };
+  EXPECT_EQ(said, want);
 }
 
 // Each of these runs in a process of its own, so that nothing else there has loaded the library.

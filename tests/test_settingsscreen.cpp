@@ -8,6 +8,7 @@
 #include "audio/captions.h"
 #include "gfx/datadir.h"
 #include "gfx/frameclock.h"
+#include "lang/lang.h"
 #include "shell/settings.h"
 #include "shell/settingsscreen.h"
 #include "story/history.h"
@@ -137,6 +138,59 @@ TEST_F(Screen, VolumesReachTheSoundAtOnce) {
   for (const auto& r : rows) setvolume(r.group, 10);
 }
 
+// The window scale resizes an open window at once; in full screen it waits for the next window.
+TEST_F(Screen, WindowScaleAppliesAtOnce) {
+  ASSERT_FALSE(gfx::isFullscreen());
+  settingsopen = true;
+  settingsrow = rownamed("Window scale");
+  EXPECT_EQ(settingsrowtext(settingsrow), "Window scale: 2");
+  int w = 0, h = 0;
+  gfx::shownSize(w, h);
+  ASSERT_EQ(w, 640);
+  const struct { int key, w, h; } steps[] = {{gfx::KEY_RIGHT, 960, 720}, {gfx::KEY_LEFT, 640, 480}, {gfx::KEY_LEFT, 320, 240}};
+  for (const auto& st : steps) {
+    screenframe(st.key);
+    gfx::shownSize(w, h);
+    EXPECT_EQ(w, st.w) << settingsrowtext(settingsrow);
+    EXPECT_EQ(h, st.h) << settingsrowtext(settingsrow);
+  }
+  ASSERT_TRUE(gfx::toggleFullscreen());
+  int fw = 0, fh = 0;
+  gfx::shownSize(fw, fh);
+  screenframe(gfx::KEY_RIGHT);  // scale 2, asked for in full screen
+  gfx::shownSize(w, h);
+  EXPECT_EQ(w, fw) << "full screen keeps the display's size";
+  EXPECT_TRUE(gfx::isFullscreen());
+  ASSERT_TRUE(gfx::toggleFullscreen());
+  gfx::shownSize(w, h);
+  EXPECT_EQ(w, 640) << "the window comes back at the scale chosen meanwhile";
+  EXPECT_EQ(file(), "scale = 2\n");
+}
+
+// A language chosen on the screen shows at once in the words already on it, and in the prompt
+// of an object placed before the change.
+TEST_F(Screen, ALanguageChangeShowsInTheWordsAlreadyShown) {
+  const std::string scratchdata = gfx::datadir;
+  gfx::datadir = std::string(ORLENA_SOURCE_DIR) + "/data";  // the catalogs
+  game.addobject(3, 4, 40, "Open Door");
+  game.checkobject(3, 4);
+  EXPECT_EQ(game.prompttext, "Open Door");
+  settingsopen = true;
+  settingsrow = rownamed("Language");
+  screenframe(gfx::KEY_RIGHT);  // en
+  screenframe(gfx::KEY_RIGHT);  // de
+  ASSERT_EQ(languagecode(), "de");
+  EXPECT_EQ(settingsrowtext(0), "Textgeschwindigkeit: normal");
+  EXPECT_EQ(settingsrowtext(settingsrow), "Sprache: de");
+  game.checkobject(3, 4);
+  EXPECT_EQ(game.prompttext, fontbytes("Tür öffnen"));
+  screenframe(gfx::KEY_LEFT);
+  game.checkobject(3, 4);
+  EXPECT_EQ(game.prompttext, "Open Door") << "and back";
+  EXPECT_EQ(file(), "language = en\n");
+  gfx::datadir = scratchdata;
+}
+
 TEST_F(Screen, OpensOnlyWhileWalkingFreely) {
   const struct {
     const char* name;
@@ -205,7 +259,7 @@ TEST_F(Screen, ARowBindsTheKeyPressedAndTakesItFromItsAction) {
   screenframe(gfx::KEY_Z);
   screenframe(gfx::KEY_ESCAPE);
   EXPECT_FALSE(settingscapture);
-  EXPECT_TRUE(settingsopen) << "Key escape answered the row, not the screen";
+  EXPECT_TRUE(settingsopen) << "Escape answered the row, not the screen";
   EXPECT_EQ(settings.keys[KEY_BACK], "pad_north");
 
   settingsrow = rownamed("Keys: put the defaults back");
@@ -257,7 +311,7 @@ void tap(int key, bool down) {
   down ? gfx::pushKeyDown(key) : gfx::pushKeyUp(key);
 }
 
-// Asked first, Escape opens "Key back to the title?" with NO chosen: act on NO plays on, Escape
+// Asked first, Escape opens "Back to the title?" with NO chosen: act on NO plays on, Escape
 // again is NO too, and YES leaves. Play waits meanwhile. Without asking, Escape leaves at once.
 TEST_F(Screen, AskFirstBothWays) {
   uint32_t leftat = 0;
@@ -282,7 +336,7 @@ TEST_F(Screen, AskFirstBothWays) {
       {900, [] { tap(gfx::KEY_ESCAPE, true); }, false},
       {1000, [] { tap(gfx::KEY_ESCAPE, false); EXPECT_TRUE(leaveasking); }, false},
       {1100, [] { tap(gfx::KEY_ESCAPE, true); }, false},
-      {1200, [] { tap(gfx::KEY_ESCAPE, false); EXPECT_FALSE(leaveasking) << "Key escape again is NO"; }, false},
+      {1200, [] { tap(gfx::KEY_ESCAPE, false); EXPECT_FALSE(leaveasking) << "Escape again is NO"; }, false},
       {1300, [] { tap(gfx::KEY_ESCAPE, true); }, false},
       {1400, [] { tap(gfx::KEY_ESCAPE, false); tap(gfx::KEY_UP, true); }, false},
       {1500, [] { tap(gfx::KEY_UP, false); tap(gfx::KEY_Z, true); }, false},

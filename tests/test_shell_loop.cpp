@@ -300,7 +300,7 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
   steps = {{1900, [] { press(gfx::KEY_Z); }}};  // START
   for (uint32_t at = 2000; at < 12000; at += 50)
     steps.push_back({at, [&] {
-                       if (boxshown || !game.textboxon) return;
+                       if (boxshown || !game.textboxon || game.textframes < 1) return;  // drawn once
                        boxshown = true;
                        speaking = soundlib_channel_alive(speech_channel);
                      }});
@@ -319,6 +319,104 @@ TEST_F(Program, ReadAloudFromTheSettingsSpeaksTheFirstBoxAndTheTitleCutsIt) {
   ASSERT_TRUE(boxshown) << "the opening shows a box within ten seconds";
   EXPECT_TRUE(speaking) << "the box is being read as it shows";
   EXPECT_EQ(heardontitle, "start") << "the title cuts the box and says its highlighted item";
+}
+
+// The screen's pixels in logical rows first..last and columns left..right, as 8-bit RGBA.
+std::vector<unsigned char> shownrows(int first, int last, int left = 0, int right = 319) {
+  std::vector<unsigned char> rgba;
+  for (int y = 2 * first; y < 2 * last + 2; y++)
+    for (int x = 2 * left; x < 2 * right + 2; x++) {
+      const uint32_t p = gfx::pixelAt(x, y);
+      rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
+    }
+  return rgba;
+}
+
+// Whether the picture is the committed one, pixel for pixel; when not, it is written into the
+// build folder for a look (and for copying over the committed one after a change meant).
+void samepicture(const std::vector<unsigned char>& rgba, int width, int height, const std::string& name) {
+  const fs::path committed = fs::path(ORLENA_SOURCE_DIR) / "tests/fixtures" / name;
+  std::vector<uint32_t> want;
+  unsigned long w = 0, h = 0;
+  bool same = !gfx::loadImage(want, w, h, committed.string()) && w == unsigned(width) && h == unsigned(height) &&
+              want.size() * 4 == rgba.size();
+  for (size_t i = 0; same && i < want.size(); i++)
+    same = (want[i] & 0xFFFFFFu) == (uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 | rgba[4 * i + 2]);
+  if (!same) {
+    const std::string now = ORLENA_BUILD_DIR "/" + name;
+    gfx::savePNG(now, rgba, width, height);
+    ADD_FAILURE() << name << " differs from " << committed << "; the picture now is " << now;
+  }
+}
+
+// With no settings file and no key but the game's own, the game is as designed: the title and
+// the opening's first box (the box's rows: the view behind it is the renderer tests' part) are
+// the committed pictures pixel for pixel, the output is the same lines and a new game saves "1".
+TEST_F(Program, WithoutSettingsThePicturesOutputAndSaveAreAsDesigned) {
+  fs::create_directories("config");
+  setenv("XDG_CONFIG_HOME", (fs::current_path() / "config").c_str(), 1);  // empty: no settings file
+  std::vector<unsigned char> title, box;
+  uint32_t firstbox = 0;
+  int boxtop = 0;
+  steps = {{1700, [&] {
+              title = shownrows(0, 239);
+              press(gfx::KEY_Z);  // START
+            }}};
+  for (uint32_t at = 1750; at < 12000; at += 10)  // steps fire on every delay, so each frame
+    steps.push_back({at, [&, at] {
+                       if (firstbox || !game.textboxon || game.textframes < 30) return;
+                       firstbox = at;
+                       box = shownrows(boxtop = 227 - 9 * game.numlines, 230, 10, 309);  // a second typed
+                       hold(gfx::KEY_ESCAPE, true);
+                       press(gfx::KEY_ESCAPE);
+                     }});
+  steps.push_back({12100, [] {
+                     hold(gfx::KEY_ESCAPE, false);
+                     press(gfx::KEY_ESCAPE);  // quits from the title menu
+                   }});
+  resetprogram();  // as a fresh program: nothing left from the tests before
+  testing::internal::CaptureStdout();
+  int status = SDL_main(0, nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(status, 0);
+  samepicture(title, 640, 480, "title.png");
+  ASSERT_NE(firstbox, 0u) << "the opening shows a box";
+  samepicture(box, 2 * 300, 2 * (231 - boxtop), "firstbox.png");
+  if (out != filetext(ORLENA_SOURCE_DIR "/tests/fixtures/nosettings.out")) {
+    std::ofstream(ORLENA_BUILD_DIR "/nosettings.out", std::ios::binary) << out;
+    ADD_FAILURE() << "the output differs from tests/fixtures/nosettings.out; it is now " ORLENA_BUILD_DIR "/nosettings.out";
+  }
+  EXPECT_EQ(filetext("data/save.dat"), "1");
+  EXPECT_FALSE(fs::exists("config/orlena/settings.ini")) << "nothing written";
+}
+
+// With read aloud on, the title menu and its start-again question say the highlighted item as it
+// moves, the question first with its own words; each cuts the one before.
+TEST_F(Program, TheTitleSaysTheHighlightedItemAsItMoves) {
+  fs::create_directories("config/orlena");
+  std::ofstream("config/orlena/settings.ini") << "read_aloud = on\n";
+  std::ofstream("data/save.dat") << "400";  // a saved day: NEW GAME asks first
+  setenv("XDG_CONFIG_HOME", (fs::current_path() / "config").c_str(), 1);
+  std::vector<std::string> said;
+  const int keys[] = {gfx::KEY_DOWN, gfx::KEY_UP, gfx::KEY_Z, gfx::KEY_DOWN, gfx::KEY_DOWN, gfx::KEY_Z};
+  uint32_t at = 1700;
+  for (int key : keys)
+    steps.push_back({at += 100, [&said, key] {
+                       said.push_back(readaloud_heard());
+                       press(key);
+                     }});
+  steps.push_back({at += 100, [&] {
+                     said.push_back(readaloud_heard());
+                     press(gfx::KEY_ESCAPE);  // quits
+                   }});
+  int status = SDL_main(0, nullptr);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> want = {
+      "new game", "continue", "new game", "Start again? The saved day will be lost. no", "yes", "no", "new game",
+  };
+  EXPECT_EQ(said, want);
 }
 
 // F1 on the title opens the settings screen over it and F1 closes it back to the menu; a run

@@ -15,6 +15,7 @@ class Story : public ::testing::Test {
   void SetUp() override {
     game = gameclass();
     game.state = 0;
+    resetplayer();  // from the start pose: a test's turns would otherwise drift the next one's heading
   }
 };
 
@@ -102,13 +103,16 @@ TEST_F(Story, ObjectRemovalKeepsEachSurvivorWhole) {
 
 // --- Objects ------------------------------------------------------------------------
 
+// Only the object on that very tile goes: its neighbours in the same row and column stay.
 TEST_F(Story, NewObjectReplacesTheOneOnItsTile) {
   game.addobject(15, 15, 114, "Open Door");
   game.addobject(20, 14, 230, "Examine Necklace");
+  game.addobject(15, 16, 116, "Open Door");
+  game.addobject(14, 15, 117, "Open Door");
   game.addobject(15, 15, 221, "Open Door");
-  ASSERT_EQ(game.numobjects, 2);
-  EXPECT_EQ(game.object[0].state, 230);
-  EXPECT_EQ(game.object[1].state, 221);
+  std::vector<int> states;
+  for (int i = 0; i < game.numobjects; i++) states.push_back(game.object[i].state);
+  EXPECT_EQ(states, (std::vector<int>{230, 116, 117, 221}));
 }
 
 TEST_F(Story, RemoveObjectHidesThePromptEvenWithoutAMatch) {
@@ -128,13 +132,16 @@ TEST_F(Story, RemoveObjectHidesThePromptEvenWithoutAMatch) {
   EXPECT_EQ(game.numobjects, 0);
 }
 
+// A probe that finds nothing leaves the prompt as it was, words and all, to fade in its time.
 TEST_F(Story, CheckObjectLeavesThePromptAloneOnAnEmptyTile) {
   game.addobject(2, 10, 300, "Talk to Prisoner");
+  game.addobject(5, 10, 5, "Open Door");
+  game.checkobject(5, 10);
   game.prompttime = 1;
-  game.promptstate = 5;
   game.checkobject(3, 10);
   EXPECT_EQ(game.prompttime, 1);
   EXPECT_EQ(game.promptstate, 5);
+  EXPECT_EQ(game.prompttext, "Open Door");
 }
 
 // Full tables drop further records instead of running into the next field.
@@ -287,28 +294,33 @@ TEST_F(Story, StepsArriveAtOrPastTheirMark) {
   }
 }
 
-TEST_F(Story, FlowHelpers) {
+// After endscene and cleartables the walk is back, no state runs, and nothing is left to step
+// on or face.
+TEST_F(Story, AnEndedSceneWithClearedTablesLeavesNothingToMeet) {
+  game.addtrigger(1, 1, 412);
+  game.addobject(2, 1, 300, "Read Book");
   game.state = 145;
-  wait(15);
-  EXPECT_EQ(game.state, 146);
-  EXPECT_EQ(game.statedelay, 15);
-  game.gamemode = 2;
+  game.gamemode = MODE_LOCKED;
   endscene();
-  EXPECT_EQ(game.state, 0);
-  EXPECT_EQ(game.gamemode, 0);
-  game.addtrigger(1, 1, 1);
-  game.addobject(1, 1, 1, "x");
   cleartables();
-  EXPECT_EQ(game.numtriggers + game.numobjects, 0);
+  EXPECT_EQ(game.gamemode, MODE_WALK);
+  game.checktrigger(1, 1);
+  EXPECT_EQ(game.state, 0) << "no trigger is left on (1, 1)";
+  game.prompttime = 0;
+  game.checkobject(2, 1);
+  EXPECT_EQ(game.prompttime, 0) << "no object is left on (2, 1)";
+  game.updatestate();
+  EXPECT_EQ(game.gamemode, MODE_WALK);
 }
 
 // --- Engine -------------------------------------------------------------------------
 
+// wait(n) from a state runs the next one n frames later. 412 ends a scene, which shows plainly
+// when it has run.
 TEST_F(Story, DelayOfNRunsTheStateNFramesLater) {
-  // 412 ends a scene, which shows plainly when it has run.
-  game.state = 412;
+  game.state = 411;
   game.gamemode = 1;
-  game.statedelay = 10;
+  wait(10);
   for (int frame = 1; frame <= 10; frame++) {
     game.updatestate();
     EXPECT_EQ(game.gamemode, frame < 10 ? 1 : 0) << "frame " << frame;

@@ -386,12 +386,21 @@ TEST_F(Textbox, TypedBoxShowsFromItsFirstLetterAndSkipsEmptyLines) {
   EXPECT_FALSE(game.texttyping);
 }
 
+// Even straight after a box still typing its letters: a box with none shows nothing and the
+// next press closes it.
 TEST_F(Textbox, TypedBoxWithoutLettersIsNeverDrawnAndCanClose) {
+  openbox(2, {"Hush, now."});
+  frame();
+  ASSERT_TRUE(game.texttyping);
+  gfx::cls(gfx::RGB_Black);
   openbox(2, {"", ""});
   game.textcount = 5;
   drawtextbox();
   EXPECT_TRUE(runs(24, gfx::RGB_Textbox).empty());
   EXPECT_FALSE(game.texttyping);
+  frame("z");
+  EXPECT_FALSE(game.textboxon) << "the press closed it";
+  EXPECT_EQ(game.state, AFTER);
 }
 
 TEST_F(Textbox, EachOfThePrisonersLettersHasItsOwnRed) {

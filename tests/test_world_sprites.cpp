@@ -1,6 +1,7 @@
 // The sprite table: the x offset, selection by texture, removal, room sets and the cap.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,14 +123,19 @@ TEST_F(Sprites, RoomSetsByExactName) {
   EXPECT_EQ(numsprites, 18);  // not cleared in between: doubled
 }
 
-// The front garden beds leave the path to the door (cells 10 to 12) clear.
+// The front garden beds line row 34 on both sides of the path to the door and leave the path
+// (cells 10 to 12) clear: every cell from 4 to 9 and from 13 to 18 holds a bed.
 TEST_F(Sprites, FrontGardenBedsLineTheRowAtY34) {
   addroom("frontgarden");
+  std::set<int> cells;
   for (int i = 0; i < numsprites; i++) {
-    int cx = (int)sprite[i].x, cy = (int)sprite[i].y;
-    EXPECT_EQ(cy, 34) << i;
-    EXPECT_TRUE((cx >= 4 && cx <= 9) || (cx >= 13 && cx <= 18)) << "cell " << cx;
+    EXPECT_EQ(int(sprite[i].y), 34) << i;
+    cells.insert(int(sprite[i].x));
   }
+  std::set<int> want;
+  for (int x = 4; x <= 18; x++)
+    if (x < 10 || x > 12) want.insert(x);
+  EXPECT_EQ(cells, want);
 }
 
 TEST_F(Sprites, RoomPiecesWhereTheStoryLooksForThem) {

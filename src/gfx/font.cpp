@@ -89,15 +89,19 @@ void drawLetter(unsigned char n, int x, int y, const ColorRGB& colour, bool bg,
     }
     return;
   }
-  for (int i = 0; i < 8; i++)
-    for (int j = 0; j < 8; j++) {
-      const ColorRGB* c = font[n][j][i] ? &colour : (bg ? &bgcolour : nullptr);
-      if (!c) continue;
-      pset(x + 2 * j, y + 2 * i, *c);
-      pset(x + 2 * j + 1, y + 2 * i, *c);
-      pset(x + 2 * j, y + 2 * i + 1, *c);
-      pset(x + 2 * j + 1, y + 2 * i + 1, *c);
+  if (!canvas.pixels || x + 16 <= 0 || y + 16 <= 0 || x >= 2 * w || y >= 2 * h) return;
+  const uint32_t fg = canvasOfRGB(RGBtoINT(colour)), back = canvasOfRGB(RGBtoINT(bgcolour));
+  for (int i = 0; i < 16; i++) {
+    const int row = y + i;
+    if (row < 0 || row >= 2 * h) continue;
+    const unsigned bits = glyphrows[n][i / 2];
+    uint32_t* pixels = canvas.pixels + size_t(row) * size_t(canvas.pitch);
+    for (int k = 0; k < 16; k++) {
+      const int column = x + k;
+      const bool on = bits >> (k / 2) & 1;
+      if (column >= 0 && column < 2 * w && (on || bg)) pixels[column] = on ? fg : back;
     }
+  }
 }
 
 void printcenter(const std::string& text, int y, const ColorRGB& colour, int offset,

@@ -20,7 +20,7 @@ extern int w, h;                       // logical screen size (320 x 240)
 
 // Display.
 void screen(int width, int height, bool fullscreen, const std::string& text);
-void setWindowScale(int n);   // before screen: a window is n times the logical size (2 by default)
+void setWindowScale(int n);   // a window is n times the logical size (2 by default), at once if open
 bool toggleFullscreen();      // window <-> full screen; redraw calls it on Alt+Enter
 bool isFullscreen();
 // Where a picture of picturew x pictureh sits, scaled as large as fits with its aspect kept,

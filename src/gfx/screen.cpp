@@ -62,11 +62,16 @@ uint32_t shownPixelAt(int x, int y) { return platform::shownPixel(x, y); }
 void displaySize(int& width, int& height) { platform::displaySize(width, height); }
 
 static int windowscale = 2;
+static bool fullscreenon = false;
+
 void setWindowScale(int n) {
-  if (n >= 1) windowscale = n;
+  if (n < 1) return;
+  windowscale = n;
+  // A window already open takes the size at once (made windowed again at the scale; before the
+  // display is open this does nothing); full screen keeps it for when it goes back to a window.
+  if (!fullscreenon) platform::setFullscreen(false, windowscale);
 }
 
-static bool fullscreenon = false;
 bool isFullscreen() { return fullscreenon; }
 
 bool toggleFullscreen() {

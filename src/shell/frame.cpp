@@ -1,4 +1,5 @@
-// One frame of play composed from the layers below: view, fade cue, effects, box, prompt.
+// One frame of play composed from the layers below: view, fade cue, effects, box, prompt,
+// captions and the chapter's title, then read aloud.
 #include <vector>
 
 #include "audio/captions.h"

@@ -22,9 +22,10 @@ std::string boxwords() {
 }
 
 // A box says its words; once a question's choice moves, the highlighted answer alone.
-void sayquestion(int tag) {
-  static int asked = 0, firstchoice = 0;
-  static bool moved = false;
+int asked = 0, firstchoice = 0;  // the box being said (0 none) and its question's first choice
+bool moved = false;
+
+void saybox(int tag) {
   if (tag != asked) {
     asked = tag;
     firstchoice = game.choice;
@@ -32,20 +33,21 @@ void sayquestion(int tag) {
   }
   if (game.textboxtype == BOX_YESNO && game.choice != firstchoice) moved = true;
   if (moved)
-    readaloud_hear(game.textline[1 + game.choice], game.speaker, tag + 100000 * (1 + game.choice));
+    readaloud_hear(lowered(utf8text(game.textline[1 + game.choice])), game.speaker, tag + 100000 * (1 + game.choice));
   else
-    readaloud_hear(boxwords(), game.speaker, tag);
+    readaloud_hear(utf8text(boxwords()), game.speaker, tag);
 }
 
 }  // namespace
 
 void readaloudframe() {
   sound_boxopen(game.textboxon && game.gamemode != MODE_END);
+  if (!game.textboxon) asked = 0;  // the same question asked again is said whole again
   if (!readaloud_on()) return;
   if (game.gamemode == MODE_END)  // the end screen shows neither box nor prompt
     readaloud_hear("", VOICE_NARRATOR, 0);
   else if (game.textboxon)  // a box of the next state, even with the same words, is a new box
-    readaloud_hear(utf8text(boxwords()), game.speaker, game.nextstate * 8 + game.textboxtype);
+    saybox(game.nextstate * 8 + game.textboxtype);
   else if (game.prompttime > 0 && game.gamemode == MODE_WALK)
     readaloud_hear(utf8text(game.prompttext), VOICE_NARRATOR, -1 - game.promptstate);
   else

@@ -18,9 +18,9 @@ enum KeyAction { KEY_FORWARD, KEY_BACK, KEY_LEFT, KEY_RIGHT, KEY_ACT, KEY_ESCAPE
 struct Settings {
   int captions = 0;
   int fullscreen = 1;
-  int scale = 2;
+  int scale = 2;                        // a window is scale times 320 x 240
   int integer_scale = 0;                // whole multiples of the picture only, bars round it
-  int vsync = 0;                        // frames shown in step with the display                        // a window is scale times 320 x 240
+  int vsync = 0;                        // frames shown in step with the display
   int text_speed = TEXT_NORMAL;
   int read_aloud = 0;
   int read_aloud_rate = 1;              // slow, normal, fast, faster

@@ -13,7 +13,8 @@ std::string settingsrowtext(int row);  // "Label: value", or the label alone
 void settingsrowparts(int row, std::string& label, std::string& value);
 // Free walking with no scene, no box and no fade running, as for the history.
 bool settingsallowed();
-// Polled each frame of play; opens the screen when F1 is newly pressed and it is allowed.
+// Polled each frame of play; opens the screen when F1 or a pad's Guide is newly pressed and it
+// is allowed.
 // True when it opened: that frame reads no other input and runs no logic.
 bool opensettings();
 // One frame while it shows: its input, then it is drawn over the last picture and shown.

@@ -80,7 +80,8 @@ void framelooprun();   // one game's frame loop, until Escape or a quit request
 // A game from a state, as the title starts it: the map read afresh, a new game's sky lit or a
 // continue's screen dark until its fade, input locked until the script lets go.
 void startgame(int state);
-// Hands the settings read at start-up to the layers that act on them (the typing pace...).
+// Hands the settings to the layers that act on them (the typing pace...): at start-up and
+// after each change on the settings screen.
 void applysettings();
 // Every global as a fresh program holds it before its first game: tests and tools play
 // several games in one process. A new global is reset by its folder's reset function.

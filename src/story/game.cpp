@@ -81,7 +81,7 @@ void gameclass::checktrigger(int x, int y) {
 
 void gameclass::addobject(int x, int y, int s, const std::string& label) {
   removeobjectatpos(x, y);
-  append(object, numobjects, MAXOBJECTS, x, y, s, trfont("label", label));
+  append(object, numobjects, MAXOBJECTS, x, y, s, label);
 }
 
 void gameclass::removeobject(int s) {
@@ -110,7 +110,7 @@ void gameclass::checkobject(int x, int y) {
   for (int i = 0; i < numobjects; i++) {
     if (object[i].x == x && object[i].y == y) {
       prompttime = 2;
-      prompttext = object[i].label;
+      prompttext = trfont("label", object[i].label);  // in the language of now: it may change in play
       promptstate = object[i].state;
     }
   }

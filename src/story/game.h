@@ -23,14 +23,14 @@ enum DoorNumber {
 
 // How fast a typed box reveals its letters; normal, one a frame, is the game's own pace.
 enum TypingPace { PACE_SLOW, PACE_NORMAL, PACE_FAST, PACE_INSTANT };
-extern int typingpace;  // set once at start-up from the settings; PACE_NORMAL without them
+extern int typingpace;  // from the text_speed setting, at start-up and on the settings screen
 extern bool boxwaitingmark;  // the box_waiting_mark setting: a finished typed box blinks a mark
 
 class triggertileclass {
  public:
   triggertileclass() : x(0), y(0), state(0) {}
   int x, y, state;
-  std::string label;
+  std::string label;  // as the chapter names it; an object's prompt shows it in the language of the moment
 };
 
 class gameclass {
