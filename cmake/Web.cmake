@@ -10,10 +10,11 @@ set(WEB_DATADIR /usr/share/games/orlena)
 set(WEB_FLAGS -O2)
 # The canvas takes its pixels' bytes red first: the drawing writes them so.
 set(WEB_DEFINES ORLENA_CANVAS_RGBA)
-# The renderer's SSE2 passes as WebAssembly SIMD, through Emscripten's SSE2 headers: off until
-# measured faster (tools/web/bench.sh with a build of each).
-option(ORLENA_WEB_SIMD "Build the SSE2 passes as WebAssembly SIMD" OFF)
-if(ORLENA_WEB_SIMD)
+# The renderer's SSE2 passes (and the doubling's) as WebAssembly SIMD, through Emscripten's
+# SSE2 headers; they draw the reference's pixels (tools/web/oracle.sh) and are faster
+# (tools/web/bench.sh). Off builds the plain scalar passes, for every browser without SIMD.
+option(ORLENA_WEB_WASM_SIMD "Build the SSE2 passes as WebAssembly SIMD" ON)
+if(ORLENA_WEB_WASM_SIMD)
   list(APPEND WEB_FLAGS -msimd128 -msse2)
 endif()
 

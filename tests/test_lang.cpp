@@ -122,7 +122,9 @@ TEST(Lang, EveryCatalogIsCompleteAndFitsInTheFontsOwnLetters) {
       const std::string bytes = fontbytes(t, &missing);
       EXPECT_FALSE(missing) << where << ": a letter the font does not have: " << t;
       for (unsigned char c : bytes)
-        if (c != ' ' && c != '\n' && c != 0xFF) EXPECT_TRUE(drawn(c)) << where << ": glyph " << int(c);
+        if (c != ' ' && c != '\n' && c != 0xFF) {
+          EXPECT_TRUE(drawn(c)) << where << ": glyph " << int(c);
+        }
     }
   }
 }

@@ -58,8 +58,9 @@ TEST(Mix, TheChamberKeepsItsWordsAndItsScream) {
   }
   EXPECT_LE(f.chamberbox, f.chamberbeside - 8.0) << "his cries step back under a box";
   for (int v : {VOICE_PRISONER, VOICE_ORLENA})
-    if (f.chamberspeech[v] > meter::SILENCE)
+    if (f.chamberspeech[v] > meter::SILENCE) {
       EXPECT_GE(f.chamberspeech[v], f.chamberbox + 8.0) << "a box read aloud over his cries, voice " << v;
+    }
 }
 
 // Read aloud: every voice about 5 LU over the music, and the music 4 to 6 dB down under it.

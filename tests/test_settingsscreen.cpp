@@ -344,7 +344,9 @@ TEST_F(Screen, AskFirstBothWays) {
       {3000, [] { settings.leaving = LEAVE_ESCAPE; tap(gfx::KEY_ESCAPE, true); }, false},  // ends a failed run
   }, LEAVE_ASK);
   for (const Timed& s : timed)
-    if (s.at < 1600) EXPECT_TRUE(s.done) << s.at;
+    if (s.at < 1600) {
+      EXPECT_TRUE(s.done) << s.at;
+    }
   settings.leaving = LEAVE_ESCAPE;
   EXPECT_EQ(leftat, 0u) << "YES left the game";
   EXPECT_FALSE(leaveasking);

@@ -18,10 +18,10 @@ extern const VoiceRow voices[VOICECOUNT];
 // stderr, when it cannot; the game then plays on silently.
 bool readaloud_start(const char* library = "libespeak-ng.so.1");
 bool readaloud_on();
-// What should be heard now, once per frame: empty text stops the speech, the same text and tag
-// as before lets it go on, anything else cuts it and starts saying text in the voice.
 // The reading pace in percent of each voice's own rate; 100 unless the settings change it.
 extern int readaloudrate;
+// What should be heard now, once per frame: empty text stops the speech, the same text and tag
+// as before lets it go on, anything else cuts it and starts saying text in the voice.
 void readaloud_hear(const std::string& text, int voice, int tag);
 const std::string& readaloud_heard();  // the text being said, empty when silent
 // The language the voices speak ("en", "de", "fr"): espeak-ng's voice of that language, each

@@ -68,12 +68,22 @@ static int keyfromweb(unsigned long code, unsigned long location) {
   return KEY_UNKNOWN;
 }
 
-static std::deque<Event> queue;
+// The events waiting, each marked when it is a real key's: the real keys' held state changes
+// as their events are taken, in order, so a key pressed and let go between two frames is
+// still seen down for a moment.
+struct Waiting {
+  Event e;
+  bool real;
+};
+static std::deque<Waiting> queue;
 
-// The real keys as the page last said; keyboard[] follows them key by key, only where they
+static void enqueue(const Event& e, bool real = false) { queue.push_back({e, real}); }
+
+// The real keys as their events said; keyboard[] follows them key by key, only where they
 // changed, so a key held through setKeyHeld stays held until the real key moves.
 static uint8_t realheld[KEY_PAD_UP];
 static uint8_t lastreal[KEY_PAD_UP];
+static uint8_t comingheld[KEY_PAD_UP];  // as the events not yet taken leave them
 
 static void followkeyboard() {
   for (int k = 0; k < KEY_PAD_UP; k++)
@@ -88,24 +98,24 @@ static EM_BOOL onkey(int type, const EmscriptenKeyboardEvent* k, void*) {
   const bool ours = key != KEY_UNKNOWN && (key < KEY_A || key == KEY_F1) &&
                     !k->ctrlKey && !k->metaKey;
   if (down && k->repeat) return ours;  // a held key's repeat is never a new press
-  if (key != KEY_UNKNOWN) realheld[key] = down;
+  if (key != KEY_UNKNOWN) comingheld[key] = down;
   Event e;
   e.type = down ? EVENT_KEYDOWN : EVENT_KEYUP;
   e.key = key;
   e.down = down;
-  queue.push_back(e);
+  enqueue(e, true);
   return ours;
 }
 
 // Keys held when the canvas loses the focus never see their release: they are let go here.
 static EM_BOOL onblur(int, const EmscriptenFocusEvent*, void*) {
   for (int k = 0; k < KEY_PAD_UP; k++) {
-    if (!realheld[k]) continue;
-    realheld[k] = 0;
+    if (!comingheld[k]) continue;
+    comingheld[k] = 0;
     Event e;
     e.type = EVENT_KEYUP;
     e.key = k;
-    queue.push_back(e);
+    enqueue(e, true);
   }
   return false;
 }
@@ -142,7 +152,7 @@ static void samplepad() {
     padaxis[0] = padaxis[1] = 0;
     Event e;
     e.type = EVENT_PADGONE;
-    queue.push_back(e);
+    enqueue(e);
   }
   for (int i = 0; padindex < 0 && i < count; i++)
     if (emscripten_get_gamepad_status(i, &g) == EMSCRIPTEN_RESULT_SUCCESS && g.connected)
@@ -157,7 +167,7 @@ static void samplepad() {
     e.type = EVENT_PADBUTTON;
     e.key = padbuttons[b].padkey;
     e.down = down;
-    queue.push_back(e);
+    enqueue(e);
   }
   for (int a = 0; a < 2; a++) {
     const double v = a < g.numAxes ? g.axis[a] : 0;
@@ -168,7 +178,7 @@ static void samplepad() {
     e.type = EVENT_PADAXIS;
     e.axis = a;
     e.value = value;
-    queue.push_back(e);
+    enqueue(e);
   }
 }
 
@@ -220,7 +230,7 @@ PresentPath presentPath() { return PRESENT_SURFACE; }
 
 // ---- Events -----------------------------------------------------------------------------
 
-void pushEvent(const Event& e) { queue.push_back(e); }
+void pushEvent(const Event& e) { enqueue(e); }
 
 // As the page's keys come: a repeat is dropped, and the held keys are the real keys' alone.
 void pushKey(int key, bool down, bool repeat) {
@@ -229,7 +239,7 @@ void pushKey(int key, bool down, bool repeat) {
   e.type = down ? EVENT_KEYDOWN : EVENT_KEYUP;
   e.key = key >= 0 && key < KEY_PAD_UP ? key : KEY_UNKNOWN;
   e.down = down;
-  queue.push_back(e);
+  enqueue(e);
 }
 
 // No pad of our own making in the browser.
@@ -240,10 +250,15 @@ void detachTestPad(int) {}
 
 bool pollEvent(Event& e) {
   if (queue.empty()) samplepad();
-  followkeyboard();
-  if (queue.empty()) return false;
-  e = queue.front();
+  if (queue.empty()) {
+    followkeyboard();
+    return false;
+  }
+  const Waiting next = queue.front();
   queue.pop_front();
+  if (next.real && next.e.key >= 0 && next.e.key < KEY_PAD_UP) realheld[next.e.key] = next.e.down;
+  followkeyboard();
+  e = next.e;
   return true;
 }
 

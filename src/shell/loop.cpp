@@ -129,8 +129,8 @@ void applysettings() {
   boxwaitingmark = settings.box_waiting_mark;
   // Told to the display only once changed: with neither, it shows the picture as it always has.
   static int integerscale = 0, vsync = 0;
-  if (settings.integer_scale != integerscale) gfx::setIntegerScale(integerscale = settings.integer_scale);
-  if (settings.vsync != vsync) gfx::setVsync(vsync = settings.vsync);
+  if (settings.integer_scale != integerscale) gfx::setIntegerScale((integerscale = settings.integer_scale));
+  if (settings.vsync != vsync) gfx::setVsync((vsync = settings.vsync));
   const std::string code =
       chooselanguage(settings.language ? settingvalue(*settingrow("language"), settings) : "",
                      std::getenv("LANGUAGE"), std::getenv("LC_ALL"),

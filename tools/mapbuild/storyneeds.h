@@ -196,15 +196,15 @@ inline const std::vector<Walk>& walks() {
   static const std::vector<Walk> table = [] {
     std::vector<Walk> t = {
       {"walk back (242, 262, 5002)", "first day", 'c', {13, 19}, 0, {{13, 18, 0}},
-       {{13, 25}, {15, 25}, {13, 17}}, 242, 242},
+       {{13, 25}, {15, 25}, {13, 17}}, 242, 242, {}},
       {"dagger to the prisoner (1323-1339)", "third day", 'f', {11, 2}, 0, {},
-       {{13, 17}}, 1323, 1339},
+       {{13, 17}}, 1323, 1339, {}},
       {"bookcase to the garden (1770-1780)", "fourth day", 'f', {13, 18}, 13.5, {{13, 18, 0}},
-       {}, 1770, 1780},
+       {}, 1770, 1780, {}},
       {"the burial (1727-1808)", "fourth day", 'f', {29, 5}, 0, {{13, 18, 0}},
-       {{13, 17}}, 1727, 1808},
+       {{13, 17}}, 1727, 1808, {}},
       {"to the final room (2712-2729)", "final room", 'r', {28, 30}, 0, {{28, 30, 0}},
-       {}, 2712, 2729},
+       {}, 2712, 2729, {}},
     };
     for (Walk& w : t)
       for (const ChapterWorld& c : chapterworlds())

@@ -2,7 +2,7 @@
 # Builds the browser version and what the checks compare it with (the native snapshot and
 # storyplay tools), serves it on a free local port and plays it in headless Chromium: against
 # the native title screens, with held keys, the page's keyboard, touch, pads and offline, and then
-# the whole story with the bot against the native run.
+# the whole story with the bot against the native run, and the renderer against its reference.
 set -e
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
@@ -56,3 +56,7 @@ build/tools/storyplay/storyplay >"$WORK/story.txt" 2>"$WORK/story.err" || {
   cat "$WORK/story.txt" "$WORK/story.err"; echo "web: the native storyplay failed" >&2; exit 1; }
 cd tools/web/test
 node storyplay.mjs "${URL}storyplay.html" "$(tail -n 1 "$WORK/story.txt")"
+
+# The renderer as the browser build compiles it draws every pixel the reference draws.
+cd "$ROOT"
+sh tools/web/oracle.sh
