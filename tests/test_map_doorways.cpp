@@ -41,15 +41,7 @@ class Doorways : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     gfx::screen(320, 240, false, "t");
   }
-  void pose(double x, double y, double heading) {
-    posX = x;
-    posY = y;
-    realdir = heading;
-    dirX = -std::cos(heading);
-    dirY = -std::sin(heading);
-    planeX = -0.66 * std::sin(heading);
-    planeY = 0.66 * std::cos(heading);
-  }
+  void pose(double x, double y, double heading) { standat(x, y, heading); }
   // Holds forward from `side` across the door's line, heading straight along it or (with
   // `aim`) at the door's middle. Empty when the player went into the open door, or came to
   // rest against the shut one in the cell before it; else where the walk ended.

@@ -39,15 +39,7 @@ class Walking : public ::testing::Test {
     foldTime = 1000;
     ftime = 1000 + FRAME;
   }
-  void pose(double x, double y, double heading) {
-    posX = x;
-    posY = y;
-    realdir = heading;
-    dirX = -std::cos(heading);
-    dirY = -std::sin(heading);
-    planeX = -0.66 * std::sin(heading);
-    planeY = 0.66 * std::cos(heading);
-  }
+  void pose(double x, double y, double heading) { standat(x, y, heading); }
   void release() {
     gfx::releaseKeys();
   }

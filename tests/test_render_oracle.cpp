@@ -57,15 +57,6 @@ void remember() { before.assign(buffer, buffer + SCREENW * SCREENH); }
   return ::testing::AssertionSuccess();
 }
 
-void standat(double x, double y, double a) {
-  posX = x;
-  posY = y;
-  dirX = -std::cos(a);
-  dirY = -std::sin(a);
-  planeX = -0.66 * std::sin(a);
-  planeY = 0.66 * std::cos(a);
-}
-
 class Oracle : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { startprogram("renderoracle"); }

@@ -6,6 +6,8 @@ const double HALFTURN = 3.1415193;
 const double FULLTURN = 6.2830386;
 
 double radfix(double a);
+// The pose set outright: at (x, y) facing heading, as a scene's turn leaves it; the ear is not told.
+void standat(double x, double y, double heading);
 // The start-up pose; part of the program-wide reset.
 void resetplayer();
 // One frame of free walking: arrow keys with collision and the footsteps. True when the

@@ -40,12 +40,7 @@ const Pose POSES[] = {
 };
 
 void standat(const Pose& p) {
-  posX = p.x;
-  posY = p.y;
-  dirX = -std::cos(p.a);
-  dirY = -std::sin(p.a);
-  planeX = -0.66 * std::sin(p.a);
-  planeY = 0.66 * std::cos(p.a);
+  ::standat(p.x, p.y, p.a);
   numsprites = 0;
   if (*p.room) addroom(p.room);
 }

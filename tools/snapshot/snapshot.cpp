@@ -38,17 +38,6 @@ bool number(const char* s, double& out) {
   return end != s && *end == '\0' && std::isfinite(out);
 }
 
-// Heading a faces (-cos a, -sin a); set directly so no sound is needed.
-void standat(double x, double y, double a) {
-  posX = x;
-  posY = y;
-  realdir = radfix(a);
-  dirX = -std::cos(a);
-  dirY = -std::sin(a);
-  planeX = -0.66 * std::sin(a);
-  planeY = 0.66 * std::cos(a);
-}
-
 bool whole(const char* s, int& out) {
   char* end;
   long v = std::strtol(s, &end, 10);
