@@ -8,6 +8,7 @@
 #include "gfx/datadir.h"
 #include "gfx/frameclock.h"
 #include "story/history.h"
+#include "timedsteps.h"
 #include "world/textures.h"
 
 namespace {
@@ -183,10 +184,9 @@ TEST_F(History, TheLoopPausesUnderItAndEscapeOnlyClosesIt) {
   for (int i = 0; i < 30; i++) history.push_back({"said " + std::to_string(i), 0});
   gfx::useVirtualClock(true);
 
-  struct Step { uint32_t at; std::function<void()> action; bool done; };
-  static std::vector<Step> steps;
-  static uint32_t started;
-  started = gfx::getTicks();
+  using Step = TimedStep;
+  std::vector<Step> steps;
+  const uint32_t started = gfx::getTicks();
   double x0 = 0, y0 = 0, walked = 0;
   int glow = 0;
   bool left = false;
@@ -237,17 +237,7 @@ TEST_F(History, TheLoopPausesUnderItAndEscapeOnlyClosesIt) {
          gfx::pushKeyDown(gfx::KEY_ESCAPE);
        }, false},
   };
-  gfx::delayhook = [](uint32_t ticks) {
-    for (Step& s : steps)
-      if (!s.done && ticks - started >= s.at) {
-        s.done = true;
-        s.action();
-      }
-  };
-  framelooprun();
-  gfx::delayhook = nullptr;
-  gfx::releaseKeys();
-  gfx::useVirtualClock(false);
+  runtimedsteps(steps, started);
   for (const Step& s : steps) EXPECT_TRUE(s.done) << s.at;
   EXPECT_TRUE(left) << "the loop ended before the last Escape";
   // A tenth of a second of walking at 4 units a second is under half a unit; the 2.5 s the

@@ -12,6 +12,7 @@
 #include "shell/settings.h"
 #include "shell/settingsscreen.h"
 #include "story/history.h"
+#include "timedsteps.h"
 #include "world/textures.h"
 
 namespace {
@@ -272,7 +273,7 @@ TEST_F(Screen, ARowBindsTheKeyPressedAndTakesItFromItsAction) {
 }
 
 // The real frame loop on the virtual clock, walking in the garden, with steps at set times.
-struct Timed { uint32_t at; std::function<void()> action; bool done; };
+using Timed = TimedStep;
 std::vector<Timed> timed;
 uint32_t timedstart;
 
@@ -293,17 +294,7 @@ void playwalking(std::vector<Timed> steps, int leaving = LEAVE_ESCAPE) {
   gfx::useVirtualClock(true);
   timed = std::move(steps);
   timedstart = gfx::getTicks();
-  gfx::delayhook = [](uint32_t ticks) {
-    for (Timed& s : timed)
-      if (!s.done && ticks - timedstart >= s.at) {
-        s.done = true;
-        s.action();
-      }
-  };
-  framelooprun();
-  gfx::delayhook = nullptr;
-  gfx::releaseKeys();
-  gfx::useVirtualClock(false);
+  runtimedsteps(timed, timedstart);
 }
 
 void tap(int key, bool down) {
