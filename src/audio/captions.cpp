@@ -71,13 +71,18 @@ static_assert(sizeof captiontable / sizeof captiontable[0] == SOUNDCOUNT + EFFEC
 
 namespace {
 
+// Laid out without holes, so that a copy carries no stray bytes: the reset test compares a
+// fresh program's globals with a reset one's byte for byte.
 struct Sounding {
   bool on = false;
   bool ready = false;  // a placed sound placed since its last stop, so unpausing sounds it
+  char unused[6] = {};
   double since = 0;  // frame clock at the start
   long order = 0;    // starts counted, so the newest captions can be told
   float x = 0, y = 0;
 };
+static_assert(sizeof(Sounding) == 2 + 6 + sizeof(double) + sizeof(long) + 2 * sizeof(float),
+              "a Sounding has no padding");
 Sounding sounding[CAPTIONROWCOUNT];
 long starts = 0;
 

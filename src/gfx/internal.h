@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "gfx/gfx.h"
@@ -41,12 +42,16 @@ enum EventType : uint8_t {
   EVENT_PADGONE,     // the pad that drives the game was removed: its buttons let go
   EVENT_OTHER,       // a window or mouse event: nothing to act on, but the title redraws
 };
+// Laid out without holes, so that a copy carries no stray bytes from the stack: the reset
+// test compares a fresh program's globals with a reset one's byte for byte.
 struct Event {
   EventType type = EVENT_OTHER;
-  int key = KEY_UNKNOWN;
   bool down = false;
+  uint8_t unused[2] = {};
+  int key = KEY_UNKNOWN;
   int axis = 0, value = 0;
 };
+static_assert(std::has_unique_object_representations_v<Event>, "an Event has no padding");
 
 // The keyboard's held keys by gfx key; the back end writes a key's entry when the real key
 // changes, and tests write it through setKeyHeld.

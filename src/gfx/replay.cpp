@@ -33,11 +33,12 @@ static const int VERSION = 2;
 int padpressed = KEY_UNKNOWN;
 
 // Where an input call falls: frame, ticks, and its place among the calls of that frame and
-// tick. Version 1 files use only `frame`, for their call count.
+// tick. Version 1 files use only `frame`, for their call count. No holes, as in Event.
 struct Moment {
   uint64_t frame = 0;
-  uint32_t ticks = 0;
   uint64_t n = 0;
+  uint32_t ticks = 0;
+  uint32_t unused = 0;
   bool operator<(const Moment& o) const {
     if (frame != o.frame) return frame < o.frame;
     if (ticks != o.ticks) return int32_t(ticks - o.ticks) < 0;  // the clock may wrap
@@ -47,6 +48,7 @@ struct Moment {
     return frame == o.frame && ticks == o.ticks && n == o.n;
   }
 };
+static_assert(std::has_unique_object_representations_v<Moment>, "a Moment has no padding");
 
 struct Entry {
   Moment at;
