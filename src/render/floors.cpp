@@ -3,8 +3,10 @@
 // How the widths relate: every width casts the same bands of FLOORBAND columns row by row and
 // gives the same pixels and seen cells. The scalar rows (bandrows<1>) are the plain statement
 // of the cast; the SSE2 rows (bandrows<4>) are the same loop with the lookups and the shading
-// four lanes at a time; the AVX2 and AVX-512 rows (bandrows8, bandrows16) add gathers for the
-// cells and texels and write each row into a row-major scratch band, turned into columns once.
+// four lanes at a time; the AVX2 and AVX-512 rows (bandrows8, bandrows16) fetch the cells and
+// texels of eight or sixteen lanes at once (AVX-512 by gathers, AVX2 lane by lane, which is
+// cheaper than its gathers) and write each row into a row-major scratch band, turned into
+// columns once.
 // Columns a band cannot take (an eye far off the grid, huge weights) go through guardedrows.
 //
 // To change the shading: change its rule in render/shading.h (texelunits, texelat, cellunit,
@@ -97,8 +99,8 @@ static void guardedrows(uint32_t* column, int from, double fx, double fy, double
 // (drawn black like any slot without an image). Refreshed each frame, as textures may reload.
 const int SLOTS = sizeof(texture) / sizeof(texture[0]);
 static const uint32_t* slottexels[SLOTS + 2];
-// The same as texel offsets from blanktexture in 32 bits, for the gathers of the AVX2 and
-// AVX-512 rows, which take twice as many such at once as 64-bit ones. slotsnear says every
+// The same as texel offsets from blanktexture in 32 bits, for the lanes of the AVX2 and
+// AVX-512 rows, which hold twice as many such at once as 64-bit ones. slotsnear says every
 // texture lies close enough for them (heap and static data nearly always do); if not, the
 // SSE2 rows are cast.
 alignas(64) static int slotindex[SLOTS + 2];
@@ -384,6 +386,21 @@ static void bandrows16(Band& b, int top) {
   storesquares16<Dissolving>(b, top);
 }
 
+// Eight lanes loaded one at a time. Eight plain loads cost less than an eight-lane gather on
+// Skylake server parts, whose gathers are slow; a sixteen-lane gather still pays there.
+__attribute__((target("avx2"))) static inline __m256i loads8(const int* base, __m256i index) {
+  alignas(32) int i[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(i), index);
+  __m128i lo = _mm_cvtsi32_si128(base[i[0]]), hi = _mm_cvtsi32_si128(base[i[4]]);
+  lo = _mm_insert_epi32(lo, base[i[1]], 1);
+  hi = _mm_insert_epi32(hi, base[i[5]], 1);
+  lo = _mm_insert_epi32(lo, base[i[2]], 2);
+  hi = _mm_insert_epi32(hi, base[i[6]], 2);
+  lo = _mm_insert_epi32(lo, base[i[3]], 3);
+  hi = _mm_insert_epi32(hi, base[i[7]], 3);
+  return _mm256_set_m128i(hi, lo);
+}
+
 // r[i] row i of an 8 by 8 square of lanes in, column i out.
 __attribute__((target("avx2"))) static inline void transpose8(__m256i r[8]) {
   __m256i t[8];
@@ -503,14 +520,15 @@ static void bandrows8(Band& b, int top) {
       if (!_mm256_testz_si256(changed, changed)) {
         lastcell[j] = at;
         const __m256i inside = _mm256_andnot_si256(_mm256_srai_epi32(at, 31), changed);
-        const __m256i f = __m256i(slotof(I(_mm256_mask_i32gather_epi32(zero, floors, at, inside, 4))));
-        const __m256i g = __m256i(slotof(I(_mm256_mask_i32gather_epi32(zero, ceilings, at, inside, 4))));
+        const __m256i onmap = _mm256_max_epi32(at, zero);  // a cell above the start reads cell 0
+        const __m256i f = _mm256_and_si256(__m256i(slotof(I(loads8(floors, onmap)))), inside);
+        const __m256i g = _mm256_and_si256(__m256i(slotof(I(loads8(ceilings, onmap)))), inside);
         const __m256i newf = _mm256_xor_si256(_mm256_cmpeq_epi32(f, zero), ones);
         const __m256i newg = _mm256_xor_si256(_mm256_cmpeq_epi32(g, zero), ones);
         hasf[j] = _mm256_or_si256(_mm256_andnot_si256(changed, hasf[j]), newf);
         hasg[j] = _mm256_or_si256(_mm256_andnot_si256(changed, hasg[j]), newg);
-        fbase[j] = _mm256_mask_i32gather_epi32(fbase[j], slotindex, f, changed, 4);
-        gbase[j] = _mm256_mask_i32gather_epi32(gbase[j], slotindex, g, changed, 4);
+        fbase[j] = _mm256_blendv_epi8(fbase[j], loads8(slotindex, f), changed);
+        gbase[j] = _mm256_blendv_epi8(gbase[j], loads8(slotindex, g), changed);
         if (record) {
           unsigned marks = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(newf, newg))));
           _mm256_store_si256(reinterpret_cast<__m256i*>(cells), at);
@@ -519,11 +537,11 @@ static void bandrows8(Band& b, int top) {
       }
       __m256i fl = notdrawn, ce = notdrawn;
       if (!_mm256_testz_si256(hasf[j], hasf[j])) {
-        const U t = U(_mm256_i32gather_epi32(texbase, _mm256_add_epi32(fbase[j], tex), 4));
+        const U t = U(loads8(texbase, _mm256_add_epi32(fbase[j], tex)));
         fl = _mm256_blendv_epi8(notdrawn, __m256i(lit(halved(t), l)), hasf[j]);
       }
       if (!_mm256_testz_si256(hasg[j], hasg[j])) {
-        const U t = U(_mm256_i32gather_epi32(texbase, _mm256_add_epi32(gbase[j], tex), 4));
+        const U t = U(loads8(texbase, _mm256_add_epi32(gbase[j], tex)));
         ce = _mm256_blendv_epi8(notdrawn, __m256i(lit(halved(t), l)), hasg[j]);
       }
       _mm256_store_si256(reinterpret_cast<__m256i*>(scratchfloor[y - SCRATCHTOP] + 8 * j), fl);
