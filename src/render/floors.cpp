@@ -143,6 +143,23 @@ struct Band {
 // vector's store past the last).
 static int bandseen[BAND * (SCREENH / 2) + BAND];
 
+// Marks the n cells seen, a word of the set at a time: neighbouring columns and rows mostly
+// enter cells of one word, whose bits are gathered in a register and stored once.
+static void markbandseen(const int* seen, int n) {
+  int at = 0;
+  uint32_t bits = 0;
+  for (int k = 0; k < n; k++) {
+    const int word = seen[k] >> 5;
+    if (word != at) {
+      seenbits[at] |= bits;
+      at = word;
+      bits = 0;
+    }
+    bits |= 1u << (seen[k] & 31);
+  }
+  seenbits[at] |= bits;
+}
+
 // Texel and cell of every band column on row y, N columns at a time (N doubles in the lanes).
 // With the eye, the wall point and the largest weight (the first row's: rowDist falls down the
 // rows and division keeps that order) bounded, every floor point has |p * 32| < 1.1e7, so
@@ -231,7 +248,7 @@ template <int N, bool Dissolving> ORLENA_STEP void bandrowsof(Band& b, int top) 
       }
     }
   }
-  for (int k = 0; k < nseen; k++) markseenat(seen[k]);
+  markbandseen(seen, nseen);
 }
 
 template <bool Dissolving> static void bandrows(Band& b, int top) { bandrowsof<1, Dissolving>(b, top); }
@@ -382,7 +399,7 @@ static void bandrows16(Band& b, int top) {
     _mm512_store_si512(scratchfloor[y - SCRATCHTOP], fl);
     _mm512_store_si512(scratchceiling[y - SCRATCHTOP], ce);
   }
-  for (int k = 0; k < nseen; k++) markseenat(seen[k]);
+  markbandseen(seen, nseen);
   storesquares16<Dissolving>(b, top);
 }
 
@@ -399,6 +416,27 @@ __attribute__((target("avx2"))) static inline __m256i loads8(const int* base, __
   lo = _mm_insert_epi32(lo, base[i[3]], 3);
   hi = _mm_insert_epi32(hi, base[i[7]], 3);
   return _mm256_set_m128i(hi, lo);
+}
+
+// For each mask of eight lanes, the lanes it holds in order, three bits each: AVX2 has no
+// compressing store, so compress8 turns the lanes with a permutation instead.
+struct LaneOrder { uint32_t of[256]; };
+static constexpr LaneOrder laneorder = [] {
+  LaneOrder t{};
+  for (unsigned mask = 0; mask < 256; mask++)
+    for (unsigned lane = 0, k = 0; lane < 8; lane++)
+      if (mask >> lane & 1) t.of[mask] |= lane << (3 * k++);
+  return t;
+}();
+
+// Stores the lanes of v that `mask` holds, in order, at `to` (eight ints are written), and
+// says how many they are.
+__attribute__((target("avx2"))) static inline int compress8(int* to, __m256i v, unsigned mask) {
+  const __m256i order = _mm256_and_si256(
+      _mm256_srlv_epi32(_mm256_set1_epi32(int(laneorder.of[mask])), _mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21)),
+      _mm256_set1_epi32(7));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permutevar8x32_epi32(v, order));
+  return __builtin_popcount(mask);
 }
 
 // r[i] row i of an 8 by 8 square of lanes in, column i out.
@@ -484,7 +522,6 @@ static void bandrows8(Band& b, int top) {
   const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
   const __m256i notdrawn = _mm256_set1_epi32(int(NOTDRAWN));
   const int* texbase = reinterpret_cast<const int*>(blanktexture);
-  alignas(32) int cells[8];
   for (int y = squarestop(top, 8); y < top; y++)
     for (int j = 0; j < 2; j++) {
       _mm256_store_si256(reinterpret_cast<__m256i*>(scratchfloor[y - SCRATCHTOP] + 8 * j), notdrawn);
@@ -530,9 +567,8 @@ static void bandrows8(Band& b, int top) {
         fbase[j] = _mm256_blendv_epi8(fbase[j], loads8(slotindex, f), changed);
         gbase[j] = _mm256_blendv_epi8(gbase[j], loads8(slotindex, g), changed);
         if (record) {
-          unsigned marks = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(newf, newg))));
-          _mm256_store_si256(reinterpret_cast<__m256i*>(cells), at);
-          for (; marks; marks &= marks - 1) seen[nseen++] = cells[__builtin_ctz(marks)];
+          const unsigned marks = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(newf, newg))));
+          nseen += compress8(seen + nseen, at, marks);
         }
       }
       __m256i fl = notdrawn, ce = notdrawn;
@@ -548,7 +584,7 @@ static void bandrows8(Band& b, int top) {
       _mm256_store_si256(reinterpret_cast<__m256i*>(scratchceiling[y - SCRATCHTOP] + 8 * j), ce);
     }
   }
-  for (int k = 0; k < nseen; k++) markseenat(seen[k]);
+  markbandseen(seen, nseen);
   storesquares8<Dissolving>(b, top);
 }
 #endif
