@@ -171,7 +171,8 @@ TEST_F(SaveFile, PerUserFolderThatCannotBeMadeIsNamed) {
     EXPECT_EQ(continuestate, 1700) << "play goes on";
     if (c.save.empty()) {
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "said once: " << err;
-      EXPECT_FALSE(std::filesystem::exists("seen.dat"));
+      saveseen();  // as the loop does when a game ends
+      EXPECT_FALSE(std::filesystem::exists("seen.dat")) << "no place for a save, none for the map";
     }
   }
   if (geteuid() != 0) {
