@@ -2,6 +2,7 @@
 #include "audio/captions.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include "audio/audio.h"
 #include "gfx/frameclock.h"
@@ -78,13 +79,13 @@ struct Sounding {
   bool ready = false;  // a placed sound placed since its last stop, so unpausing sounds it
   char unused[6] = {};
   double since = 0;  // frame clock at the start
-  long order = 0;    // starts counted, so the newest captions can be told
+  int64_t order = 0;  // starts counted, so the newest captions can be told
   float x = 0, y = 0;
 };
-static_assert(sizeof(Sounding) == 2 + 6 + sizeof(double) + sizeof(long) + 2 * sizeof(float),
+static_assert(sizeof(Sounding) == 2 + 6 + sizeof(double) + sizeof(int64_t) + 2 * sizeof(float),
               "a Sounding has no padding");
 Sounding sounding[CAPTIONROWCOUNT];
-long starts = 0;
+int64_t starts = 0;
 
 int rowof(SoundFamily family, int number) {
   for (int i = 0; i < CAPTIONROWCOUNT; i++)
