@@ -48,6 +48,13 @@ struct Outcome {
   int status = -1;
 };
 
+// The states from the game's first: the first game a test program plays shows state 1 at its
+// first step, later ones a 0 before it. That is the program's start, not the recording's.
+std::vector<int> fromfirst(std::vector<int> s) {
+  if (!s.empty() && s.front() == 0) s.erase(s.begin());
+  return s;
+}
+
 Outcome* current = nullptr;
 std::function<void(uint32_t)> player;  // the live player; empty while replaying
 uint32_t lastticks = 0;
@@ -324,11 +331,6 @@ TEST_F(Replay, ARecordingOfThePreviousVersionPlaysFrameForFrame) {
   EXPECT_FALSE(gfx::replayDiverged());
   EXPECT_EQ(replayed.status, 0);
   EXPECT_EQ(replayed.continued, played.continued);
-  // A leading 0 depends on whether the program played a game before; see below.
-  auto fromfirst = [](std::vector<int> s) {
-    if (!s.empty() && s.front() == 0) s.erase(s.begin());
-    return s;
-  };
   EXPECT_EQ(fromfirst(replayed.states), fromfirst(played.states));
   // As many steps as the game it was recorded from took: its intro kept the old wait's
   // rounding, three steps longer than a new recording's.
@@ -377,13 +379,7 @@ TEST_F(Replay, TheClockWrapsInTheMiddleOfARecording) {
     EXPECT_FALSE(gfx::replayDiverged()) << "every input came at its own tick";
     EXPECT_EQ(replayed.status, 0);
     EXPECT_EQ(replayed.continued, recorded.continued);
-    // The first game a test program plays shows state 1 at its first step, later ones a 0
-    // before it; that is the program's start, not the recording's, so a leading 0 is left out.
-    auto played = [](std::vector<int> s) {
-      if (!s.empty() && s.front() == 0) s.erase(s.begin());
-      return s;
-    };
-    EXPECT_EQ(played(replayed.states), played(recorded.states));
+    EXPECT_EQ(fromfirst(replayed.states), fromfirst(recorded.states));
     // Not the pictures: what blinks by the clock shows another phase when the clock starts
     // elsewhere.
     EXPECT_EQ(replayed.frames.size(), recorded.frames.size());
